@@ -1,0 +1,247 @@
+#pragma once
+// The BDD engine: reduced ordered binary decision diagrams with complemented
+// else-links over named variables. One bddpp_manager owns the variables, the
+// node map, the reference counts and the garbage collector; a `bdd` handle holds
+// one counted reference on a function of one manager.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bdd/detail/bdd_cache.h"
+#include "bdd/detail/bdd_edge.h"
+#include "bdd/detail/bdd_node_pool.h"
+#include "bdd/detail/bdd_support.h"
+#include "bdd/detail/bdd_unique_table.h"
+
+class bddpp_manager;
+
+// Link types: 1 is a normal link, -1 an inverse (negating) link, 0 only in an unbound handle.
+constexpr int bdd_link_normal = 1;
+constexpr int bdd_link_inverse = -1;
+
+std::int64_t bdd_node_signature(long id, int else_link, bdd_node* then_node, bdd_node* else_node);
+
+class bdd_node {
+ public:
+  bdd_node(bddpp_manager* m, long global_id, long id, int refs, int else_link, bdd_node* then_node,
+           bdd_node* else_node);
+  ~bdd_node();
+  bdd_node(const bdd_node&) = delete;
+  bdd_node& operator=(const bdd_node&) = delete;
+
+  // 1 when the diagram below respects the order and the signature form.
+  int is_correct();
+
+  bddpp_manager* manager;
+  std::int64_t signature;  // packed key, printed by the diagnostics; -1 for the terminal
+  long id;                 // variable id; -1 for the terminal
+  const bdd_support* depend_ids;  // ids of every variable at or below this node (interned)
+  long incremental_id;     // depth-first number used by the printers
+  long global_id;          // serial number in the manager, never reused; 1 for the terminal
+  int mark;                // visited flag of the depth-first walks; 0 when idle
+  int refs_number;         // handles and parent links pointing here
+  int else_link_type;      // link type of the else edge; the then edge is always normal
+  bdd_node* then_node;
+  bdd_node* else_node;
+  bdd_node* next_in_map = nullptr;  // chain of the node map's bucket
+};
+
+class bdd {
+ public:
+  bdd() = default;
+  bdd(bddpp_manager* m, int link, bdd_node* n);
+  bdd(const bdd& other);
+  bdd& operator=(const bdd& other);
+  ~bdd();
+
+  bool operator==(const bdd& other) const {
+    return manager == other.manager && link_type == other.link_type && node == other.node;
+  }
+  bool operator!=(const bdd& other) const { return !(*this == other); }
+
+  bddpp_manager* manager = nullptr;
+  int link_type = 0;
+  bdd_node* node = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const bdd& f);
+
+// Counters of the engine, for benchmarks and diagnostics.
+struct bdd_engine_stats {
+  std::size_t live_nodes = 0;         // nodes in the map (the terminal excluded)
+  std::size_t distinct_supports = 0;  // interned support sets
+  std::size_t node_bytes = 0;         // node storage, unique table and supports
+  std::size_t cache_bytes = 0;        // the computed table
+  std::uint64_t cache_lookups = 0;
+  std::uint64_t cache_hits = 0;
+};
+
+class bddpp_manager {
+ public:
+  bddpp_manager();
+  ~bddpp_manager();
+  bddpp_manager(const bddpp_manager&) = delete;
+  bddpp_manager& operator=(const bddpp_manager&) = delete;
+
+  // ---- variables, nodes, map, collection
+  bdd New_var_last(const std::string& name);
+  bdd_node* New_node_var_last(const std::string& name);
+  bdd Bdd_one();
+  bdd Bdd_zero();
+  bdd Bdd_var_by_name(const std::string& name);
+  long Index_var_by_name(const std::string& name);
+  bdd Bdd_var_by_id(long id);
+  bdd Bdd_var_by_index(long index);
+  bdd Bdd_if(const bdd& f);
+  long Bdd_if_id(const bdd& f);
+  long Bdd_if_index(const bdd& f);
+  std::string Name_var_by_index(long index);
+  std::string Name_var_by_bdd(const bdd& f);
+  bdd_node* Find_or_create_bdd_node(long index, int then_link, int else_link, bdd_node* then_node,
+                                    bdd_node* else_node, int& link);
+  void Map_integrate(bdd_node* n);
+  void Map_suppress(bdd_node* n);
+  void Bdd_gc();
+  void Bdd_stats(std::ostream& os);
+  std::string Bdd_version();
+
+  // ---- boolean operations
+  bdd Bdd_not(const bdd& f);
+  bdd Bdd_and(const bdd& f, const bdd& g);
+  bdd Bdd_or(const bdd& f, const bdd& g);
+  bdd_node* Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& link);
+  bdd_node* Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& link);
+  bdd Bdd_xor(const bdd& f, const bdd& g);
+  bdd Bdd_xnor(const bdd& f, const bdd& g);
+  int Bdd_equiv(const bdd& f, const bdd& g);
+  int Bdd_imply(const bdd& f, const bdd& g);
+  int Bdds_excl(const bdd& f, const bdd& g);
+  bdd Bdd_ite(const bdd& f, const bdd& g, const bdd& h);
+  bdd Bdd_ite(int a, long index, const bdd& g, const bdd& h);
+  bdd Bdd_then(const bdd& f);
+  bdd Bdd_else(const bdd& f);
+  bdd Bdd_keep_first_variables(const bdd& f, long n);
+  bdd Bdd_compose(const bdd& f, const bdd& v, const bdd& g);
+  bdd Bdd_compose_loc(const bdd& f, const bdd& v, const bdd& g);
+  bdd Bdd_replace_vars(const bdd& f, long* new_index);
+  int Bdd_is_one_tautologic(const bdd& f);
+  int Bdd_is_zero_tautologic(const bdd& f);
+  int Bdd_is_tautology(const bdd& f);
+  int Bdd_is_tautology(const bdd& f, int value);
+  int Bdd_is_var(const bdd& f);
+  int Bdd_is_negvar(const bdd& f);
+
+  // ---- queries, cubes and literals
+  int Bdd_is_cube(const bdd& f);
+  int Bdd_depends_on(const bdd& f, const bdd& v);
+  int Bdd_node_depends_on(bdd_node* x, bdd_node* y);
+  std::set<long> set_of_id_depend_on(const bdd& f);
+  std::set<long> set_of_index_depend_on(const bdd& f);
+  void Present_variables(const bdd& f, int* values);
+  int exists_common_variables(const bdd& f, const bdd& g);
+  void Bdd_to_literals(const bdd& f, int* values);
+  void Bdd_node_to_literals(int link, bdd_node* n, int* values);
+  bdd Literals_to_bdd(int* values);
+  int Bdd_OneSat(bdd_node* n, int link, int* values);
+  bdd Bdd_satisfy(const bdd& f);
+  int Bdd_eval_for_literal(const bdd& f, int* values);
+  bdd Bdd_cube_reduce(const bdd& f, const bdd& q);
+  bdd_node* Bdd_cube_reduce(int a, bdd_node* x, int* values, int& link);
+  bdd_node* Bdd_cube_reduce(int a, bdd_node* x, int b, bdd_node* y, int& link);
+  bdd Bdd_exist(const bdd& f, const bdd& v);
+  bdd Bdd_reduce(const bdd& f, const bdd& a);
+  bdd Bdd_one_implicant(const bdd& f);
+
+  // ---- sum of products and implicants
+  void Bdd_sop(const bdd& f, std::list<bdd>& cover, int mode);
+  void Bdd_sop_0(const bdd& f, std::list<bdd>& cover);
+  void Bdd_sop_1(const bdd& f, std::list<bdd>& cover);
+  void Bdd_sop_2(const bdd& f, std::list<bdd>& cover);
+  void Bdd_prime_implicants(const bdd& f, std::list<bdd>& primes);
+  void Bdd_essential_implicants(const bdd& f, std::list<bdd>& essentials, std::list<bdd>& others);
+
+  // ---- text rendering
+  std::string Print_product_to_String_pref_suff(const char* op_and, const char* op_not,
+                                                const char* op_not_close, const bdd& cube,
+                                                const char* prefix, const char* suffix);
+  std::string Print_sop_to_String_pref_suff(const char* op_or, const char* op_and,
+                                            const char* op_not, const char* op_not_close,
+                                            const bdd& f, const char* prefix, const char* suffix,
+                                            int mode);
+  void Print_sop(const char* op_or, const char* op_and, const char* op_not,
+                 const char* op_not_close, std::ostream& os, const bdd& f, int mode);
+  void Print_bdd_structure(std::ostream& os, const bdd& f);
+  void Print_bdd_structure_loc(std::ostream& os, int indent, bdd_node* n);
+  void Print_bdd_global_structure_loc(std::ostream& os, int indent, bdd_node* n);
+  void Chars(char ch, int count, std::ostream& os);
+  void Bdd_clear_marks(bdd_node* n);
+  void Bdd_global_clear_marks();
+  long Bdd_incremental_id(bdd_node* n, long next);
+
+  // ---- self-test and counters
+  // Checks canonical form, order, map membership, supports and reference counts
+  // of every node; writes what is wrong to `err` and returns false on a fault.
+  bool Bdd_check_invariants(std::ostream& err);
+  bool Bdd_check_invariants();
+  bdd_engine_stats Engine_stats() const;
+
+  // ---- fields read by other parts of the system
+  long variables_number;
+  long capacity;
+  long next_global_id;
+  std::vector<std::string> names;      // by id
+  std::vector<bdd_node*> var_nodes;    // by id
+  std::vector<long> index_of_id;       // by id
+  std::vector<long> id_of_index;       // by index
+  bdd_unique_table map;                // every node but the terminal
+  std::map<std::string, long> ids_by_name;
+  long gc_calls;
+  bdd_node* node_one;
+
+ private:
+  friend class bdd_node;
+  using edge = bdd_detail::edge;
+
+  // Node creation and release, used by Find_or_create_bdd_node, New_node_var_last and Bdd_gc.
+  bdd_node* new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node);
+  void free_node(bdd_node* n);
+  void grow_cache_with_map();
+
+  // Packed-edge helpers of the recursive workers.
+  edge one() const { return bdd_detail::make_edge(node_one, 1); }
+  edge zero() const { return bdd_detail::make_edge(node_one, -1); }
+  long index_of(const bdd_node* n) const { return n->id < 0 ? -1 : index_of_id[n->id]; }
+  long top_index(edge e) const { return index_of(bdd_detail::edge_node(e)); }
+  static edge then_of(edge e);
+  static edge else_of(edge e);
+  edge mk(long index, edge t, edge e);
+  bdd handle(edge e);
+  static edge edge_of(const bdd& f) { return bdd_detail::make_edge(f.node, f.link_type); }
+
+  // Recursive workers; entry functions check arguments and call these.
+  edge and_rec(edge f, edge g);
+  edge or_rec(edge f, edge g) { return bdd_detail::edge_not(and_rec(bdd_detail::edge_not(f), bdd_detail::edge_not(g))); }
+  edge ite_rec(edge f, edge g, edge h);
+  edge keep_rec(edge f, long n);
+  edge compose_rec(edge f, const bdd_node* v, edge g);
+  edge restrict_cube_rec(edge f, edge cube);
+  bool is_cube_edge(edge e) const;
+
+  bdd_node_pool pool_;
+  bdd_support_table supports_;
+  bdd_detail::bdd_cache cache_;
+};
+
+// The function f of `source` as a handle (or node) of `target`, which has the same variables.
+bdd Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd f);
+bdd_node* Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd_node* n);
+
+// Writes f as a sum of disjoint path products with " + ", " . " and "!".
+void Print_debug_bdd(std::ostream& os, bdd f);
+
+#include "bdd/bdd_tdd.h"

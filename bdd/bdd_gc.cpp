@@ -1,0 +1,45 @@
+// Garbage collection: frees every node that no handle and no parent holds.
+#include <climits>
+#include <vector>
+
+#include "bdd/bdd.h"
+
+namespace {
+
+// Mark of a node chosen for collection while the computed table is purged.
+constexpr int doomed_mark = INT_MIN;
+
+}  // namespace
+
+void bddpp_manager::Bdd_gc() {
+  // Collect the unreferenced nodes, then everything that only they held; the
+  // result is the fixpoint of repeated walks over the map.
+  auto collectable = [&](const bdd_node* n) {
+    return n != node_one && var_nodes[n->id] != n && n->refs_number <= 0;
+  };
+  std::vector<bdd_node*> doomed;
+  map.for_each([&](bdd_node* n) {
+    if (collectable(n)) doomed.push_back(n);
+  });
+  for (bdd_node* n : doomed) n->mark = doomed_mark;
+  for (std::size_t i = 0; i < doomed.size(); ++i) {
+    bdd_node* n = doomed[i];
+    Map_suppress(n);
+    for (bdd_node* child : {n->then_node, n->else_node}) {
+      --child->refs_number;
+      if (child->mark != doomed_mark && collectable(child)) {
+        child->mark = doomed_mark;
+        doomed.push_back(child);
+      }
+    }
+    ++n->then_node->refs_number;  // the destructor below takes these two counts back
+    ++n->else_node->refs_number;
+  }
+  if (!doomed.empty()) {
+    cache_.purge([](bdd_detail::edge e) {
+      return e != 0 && bdd_detail::edge_node(e)->mark == doomed_mark;
+    });
+    for (bdd_node* n : doomed) free_node(n);
+  }
+  ++gc_calls;
+}

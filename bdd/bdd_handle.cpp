@@ -1,0 +1,31 @@
+#include "bdd/bdd.h"
+
+bdd::bdd(bddpp_manager* m, int link, bdd_node* n) : manager(m), link_type(link), node(n) {
+  if (node != nullptr) ++node->refs_number;
+}
+
+bdd::bdd(const bdd& other) : manager(other.manager), link_type(other.link_type), node(other.node) {
+  if (node != nullptr) ++node->refs_number;
+}
+
+bdd& bdd::operator=(const bdd& other) {
+  manager = other.manager;
+  link_type = other.link_type;
+  if (node != other.node) {
+    if (node != nullptr) --node->refs_number;
+    node = other.node;
+    if (node != nullptr) ++node->refs_number;
+  }
+  return *this;
+}
+
+bdd::~bdd() {
+  if (node != nullptr) --node->refs_number;
+}
+
+std::ostream& operator<<(std::ostream& os, const bdd& f) {
+  os << "adr manager= " << static_cast<const void*>(f.manager) << ", link type =" << f.link_type
+     << ", adr node= " << static_cast<const void*>(f.node) << ", ";
+  if (f.node != nullptr) os << "node signature: " << f.node->signature;
+  return os;
+}

@@ -1,0 +1,190 @@
+// Manager construction, variables and their lookups, and the node map.
+#include <cstdlib>
+#include <iostream>
+#include <new>
+
+#include "bdd/bdd.h"
+
+namespace {
+
+constexpr long initial_capacity = 16;  // per-variable tables start this long and double
+
+}  // namespace
+
+bddpp_manager::bddpp_manager()
+    : variables_number(0),
+      capacity(initial_capacity),
+      next_global_id(2),
+      names(initial_capacity),
+      var_nodes(initial_capacity, nullptr),
+      index_of_id(initial_capacity, 0),
+      id_of_index(initial_capacity, 0),
+      gc_calls(0),
+      node_one(nullptr) {
+  node_one = new (pool_.allocate()) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
+}
+
+bddpp_manager::~bddpp_manager() {
+  // Every node goes at once: no child counts or supports need keeping up to date.
+  std::vector<bdd_node*> all;
+  all.reserve(map.size());
+  map.for_each([&](bdd_node* n) { all.push_back(n); });
+  for (bdd_node* n : all) pool_.deallocate(n);
+  pool_.deallocate(node_one);
+}
+
+bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
+  bdd_node* n = new (pool_.allocate())
+      bdd_node(this, next_global_id, id, 0, else_link, then_node, else_node);
+  ++next_global_id;
+  grow_cache_with_map();
+  return n;
+}
+
+void bddpp_manager::free_node(bdd_node* n) {
+  n->~bdd_node();
+  pool_.deallocate(n);
+}
+
+void bddpp_manager::grow_cache_with_map() {
+  // The computed table follows the node map so that its hit rate holds as diagrams grow.
+  if (map.size() > cache_.size()) cache_.grow_to(map.size());
+}
+
+bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
+  if (variables_number >= capacity) {
+    capacity *= 2;
+    names.resize(capacity);
+    var_nodes.resize(capacity, nullptr);
+    index_of_id.resize(capacity, 0);
+    id_of_index.resize(capacity, 0);
+  }
+  auto known = ids_by_name.find(name);
+  if (known != ids_by_name.end()) return var_nodes[known->second];
+  const long n = variables_number;
+  names[n] = name;
+  ids_by_name[name] = n;
+  index_of_id[n] = n;
+  id_of_index[n] = n;
+  // Variable nodes do not count on the terminal: they are never collected.
+  bdd_node* v = new_node(n, -1, node_one, node_one);
+  var_nodes[n] = v;
+  ++variables_number;
+  return v;
+}
+
+bdd bddpp_manager::New_var_last(const std::string& name) {
+  return bdd(this, 1, New_node_var_last(name));
+}
+
+bdd bddpp_manager::Bdd_one() { return bdd(this, 1, node_one); }
+bdd bddpp_manager::Bdd_zero() { return bdd(this, -1, node_one); }
+
+bdd bddpp_manager::Bdd_var_by_name(const std::string& name) {
+  auto known = ids_by_name.find(name);
+  if (known == ids_by_name.end()) return Bdd_zero();
+  return bdd(this, 1, var_nodes[known->second]);
+}
+
+long bddpp_manager::Index_var_by_name(const std::string& name) {
+  auto known = ids_by_name.find(name);
+  if (known == ids_by_name.end()) return -1;
+  return index_of_id[known->second];
+}
+
+bdd bddpp_manager::Bdd_var_by_id(long id) {
+  if (id < 0 || id >= variables_number) {
+    std::cerr << "calling bddpp_manager::Bdd_var_by_id() with id= " << id << " :out of range!"
+              << std::endl;
+    return Bdd_zero();
+  }
+  return bdd(this, 1, var_nodes[id]);
+}
+
+bdd bddpp_manager::Bdd_var_by_index(long index) {
+  if (index == -1) return Bdd_one();
+  if (index < 0 || index >= variables_number) {
+    std::cerr << "calling bddpp_manager::Bdd_var_by_index() with index= " << index
+              << " :out of range!" << std::endl;
+    return bdd();
+  }
+  return bdd(this, 1, var_nodes[id_of_index[index]]);
+}
+
+bdd bddpp_manager::Bdd_if(const bdd& f) {
+  const long index = f.node == nullptr ? -1 : index_of(f.node);
+  if (index < 0 || index >= variables_number) {
+    std::cerr << std::endl
+              << "calling bddpp_manager::Bdd_if() with bdd index= " << index << " :out of range!"
+              << std::endl;
+    return Bdd_zero();
+  }
+  return bdd(this, 1, var_nodes[f.node->id]);
+}
+
+long bddpp_manager::Bdd_if_id(const bdd& f) {
+  if (f.manager != this || f.node == nullptr) {
+    std::cerr << "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!"
+              << std::endl;
+    return -3;
+  }
+  return f.node->id;
+}
+
+long bddpp_manager::Bdd_if_index(const bdd& f) {
+  if (f.manager != this || f.node == nullptr) {
+    std::cerr << "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!"
+              << std::endl;
+    return -3;
+  }
+  return index_of(f.node);
+}
+
+std::string bddpp_manager::Name_var_by_index(long index) { return names[id_of_index[index]]; }
+
+std::string bddpp_manager::Name_var_by_bdd(const bdd& f) {
+  if (f.node == node_one && f.node != nullptr) return f.link_type == 1 ? "1" : "0";
+  const long id = Bdd_if_id(f);
+  if (id < 0 || id >= variables_number) {
+    std::cerr << "error in bddpp_manager::Name_var_by_bdd()" << std::endl
+              << "bdd defined by: " << f << ", is not correct ..." << std::endl
+              << "(typebdd = " << (f.node != nullptr ? f.node->id : id) << ")" << std::endl;
+    std::exit(1);
+  }
+  return names[id];
+}
+
+// Canonical form: the then-edge is always normal (a negation moves to `link` or
+// to the else-link) and no node has two equal children with a normal else-link.
+bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int else_link,
+                                                 bdd_node* then_node, bdd_node* else_node,
+                                                 int& link) {
+  link *= then_link;
+  const int r = then_link * else_link;
+  if (index == -1) return node_one;
+  if (index < 0) return nullptr;
+  if (then_node == else_node && r == 1) return then_node;
+  if (then_node == node_one && else_node == node_one) return var_nodes[id_of_index[index]];
+  const long ti = index_of(then_node);
+  const long ei = index_of(else_node);
+  if ((ti >= 0 && index >= ti) || (ei >= 0 && index >= ei)) {
+    const bool then_at_fault = ti >= 0 && index >= ti;
+    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl
+              << "  index " << index << " is not less than "
+              << (then_at_fault ? " its then node index (" : " its else node index (")
+              << (then_at_fault ? ti : ei) << ")" << std::endl;
+    return nullptr;
+  }
+  const long id = id_of_index[index];
+  if (bdd_node* found = map.find(id, then_node, else_node, r)) return found;
+  bdd_node* n = new_node(id, r, then_node, else_node);
+  ++then_node->refs_number;
+  ++else_node->refs_number;
+  return n;
+}
+
+void bddpp_manager::Map_integrate(bdd_node* n) { map.insert_or_replace(n); }
+
+void bddpp_manager::Map_suppress(bdd_node* n) { map.remove_key_of(n); }
+
+std::string bddpp_manager::Bdd_version() { return "4.7"; }

@@ -1,0 +1,59 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "bdd/bdd.h"
+
+namespace {
+
+// Bit positions of the packed signature: id from bit 41, then global id from
+// bit 21, else global id from bit 1, else-link normal in bit 0.
+constexpr int signature_id_shift = 41;
+constexpr int signature_then_shift = 21;
+constexpr int signature_else_shift = 1;
+
+const bdd_support no_support{};  // support of nodes made without a manager
+
+}  // namespace
+
+std::int64_t bdd_node_signature(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
+  if (id == -1) return -1;
+  if (then_node->global_id < 0) {
+    std::cerr << "ERROR in bdd_node_signature(): then node have a bad global id!" << std::endl;
+    std::exit(1);
+  }
+  if (else_node->global_id < 0) {
+    std::cerr << "ERROR in bdd_node_signature(): else node have a bad global id!" << std::endl;
+    std::exit(1);
+  }
+  return (static_cast<std::int64_t>(id) << signature_id_shift) |
+         (static_cast<std::int64_t>(then_node->global_id) << signature_then_shift) |
+         (static_cast<std::int64_t>(else_node->global_id) << signature_else_shift) |
+         static_cast<std::int64_t>(else_link == 1);
+}
+
+bdd_node::bdd_node(bddpp_manager* m, long global_id_, long id_, int refs, int else_link,
+                   bdd_node* then_, bdd_node* else_)
+    : manager(m),
+      signature(-1),
+      id(id_),
+      depend_ids(m != nullptr ? m->supports_.empty() : &no_support),
+      incremental_id(0),
+      global_id(global_id_),
+      mark(0),
+      refs_number(refs),
+      else_link_type(else_link),
+      then_node(then_),
+      else_node(else_) {
+  if (id < 0) return;
+  signature = bdd_node_signature(id, else_link, then_, else_);
+  if (m == nullptr) return;
+  depend_ids = m->supports_.acquire_union(id, then_->depend_ids, else_->depend_ids);
+  m->Map_integrate(this);
+}
+
+bdd_node::~bdd_node() {
+  if (id < 0) return;
+  --then_node->refs_number;
+  --else_node->refs_number;
+  if (manager != nullptr) manager->supports_.release(depend_ids);
+}

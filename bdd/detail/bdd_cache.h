@@ -1,0 +1,76 @@
+#pragma once
+// The computed table: a fixed-size, lossy, direct-mapped array of
+// {operation, three operands, result}. It grows with the node map and is purged
+// of entries that mention a collected node at every garbage collection.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "bdd/detail/bdd_edge.h"
+
+namespace bdd_detail {
+
+enum class cache_op : std::uint32_t {
+  none = 0,
+  conj,      // (f, g) -> f AND g, operands ordered
+  ite,       // (f, g, h) -> if f then g else h
+  compose,   // (f, variable node, g) -> f with the variable replaced by g
+  keep,      // (f, n) -> variables of index n or more quantified away; n is a number
+  restrict,  // (f, cube) -> f restricted by the cube
+};
+
+struct cache_stats {
+  std::uint64_t lookups = 0;
+  std::uint64_t hits = 0;
+};
+
+class bdd_cache {
+ public:
+  bdd_cache();
+  bool lookup(cache_op op, edge a, edge b, edge c, edge& result) {
+    ++stats_.lookups;
+    const entry& x = entries_[slot(op, a, b, c)];
+    if (x.op != op || x.a != a || x.b != b || x.c != c) return false;
+    ++stats_.hits;
+    result = x.result;
+    return true;
+  }
+  void store(cache_op op, edge a, edge b, edge c, edge result) {
+    entries_[slot(op, a, b, c)] = entry{a, b, c, result, op};
+  }
+  // Makes the table at least `wanted` entries long (rounded to a power of two, capped).
+  void grow_to(std::size_t wanted);
+  // Drops every entry whose operands or result mention a node for which dead() holds.
+  template <class Dead>
+  void purge(Dead&& dead) {
+    for (entry& x : entries_) {
+      if (x.op == cache_op::none) continue;
+      const bool b_is_node = x.op != cache_op::keep;
+      const bool c_is_node = x.op == cache_op::ite || x.op == cache_op::compose;
+      if (dead(x.a) || (b_is_node && dead(x.b)) || (c_is_node && dead(x.c)) || dead(x.result))
+        x.op = cache_op::none;
+    }
+  }
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+  std::size_t memory_bytes() const { return entries_.size() * sizeof(entry); }
+  const cache_stats& stats() const { return stats_; }
+
+ private:
+  struct entry {
+    edge a = 0, b = 0, c = 0, result = 0;
+    cache_op op = cache_op::none;
+  };
+  std::size_t slot(cache_op op, edge a, edge b, edge c) const {
+    std::uint64_t h = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<std::uint64_t>(b) + static_cast<std::uint64_t>(op)) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<std::uint64_t>(c) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & (entries_.size() - 1);
+  }
+
+  std::vector<entry> entries_;
+  cache_stats stats_;
+};
+
+}  // namespace bdd_detail
