@@ -1,0 +1,111 @@
+// Backward always-false check: the set of (state, inputs) combinations from
+// which the output can become 1 grows pass after pass until it stops growing
+// or covers the initial state.
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "check/check_kinds.h"
+#include "check/result_report.h"
+#include "expr/bddexpression.h"
+
+namespace {
+
+// Every defined signal expressed over the state variables, the inputs and the
+// signals without an equation, by substituting equations into their readers.
+class flattened_equations {
+ public:
+  flattened_equations(bddpp_manager* m, Bddexpressionwood* wood)
+      : m(m), wood(wood), status(static_cast<size_t>(wood->Nb_bdd_vars()), pending),
+        functions(static_cast<size_t>(wood->Nb_bdd_vars())) {}
+
+  // The function of variable v; a variable without an equation stands for itself.
+  bdd function_of(long v) { return function_rec(v); }
+
+ private:
+  enum visit { pending, in_progress, done };
+
+  bdd function_rec(long v) {
+    size_t slot = static_cast<size_t>(v);
+    Bddexpression* e = wood->Exp_table()[v];
+    if (e == nullptr || status[slot] == in_progress) return m->Bdd_var_by_index(v);
+    if (status[slot] == done) return functions[slot];
+    status[slot] = in_progress;
+    bdd f = e->bddexp;
+    for (long d : m->set_of_index_depend_on(f)) {
+      if (d == v || wood->Exp_table()[d] == nullptr) continue;
+      f = m->Bdd_compose(f, m->Bdd_var_by_index(d), function_rec(d));
+    }
+    functions[slot] = f;
+    status[slot] = done;
+    return f;
+  }
+
+  bddpp_manager* m;
+  Bddexpressionwood* wood;
+  std::vector<visit> status;
+  std::vector<bdd> functions;
+};
+
+const char* const covered_text =
+    "initial state reached: it exists a way to one or several states verifying the property ...";
+const char* const not_covered_text = "No covering of initial state: property always false!";
+
+}  // namespace
+
+int check_backward_initial_state(bddpp_manager* manager, bdd init, bdd set) {
+  return manager->Bdd_is_zero_tautologic(manager->Bdd_reduce(set, init)) ? 0 : 1;
+}
+
+check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index) {
+  check_stats stats;
+  exploration_clock clock;
+  bddpp_manager* m = automaton->manager_associe();
+  Bddexpressionwood* wood = automaton->wood_associee();
+  const std::string name = automaton->nom_output(output_index);
+  const long state_vars = automaton->nb_state_vars();
+  const long variables = wood->Nb_bdd_vars();
+
+  flattened_equations flat(m, wood);
+  bdd set = flat.function_of(m->Index_var_by_name(name));
+  const bdd init = automaton->bdd_etat_init();
+
+  std::vector<bdd> next_vars, next_functions;
+  std::vector<long> exchange(static_cast<size_t>(variables));
+  for (long k = 0; k < variables; ++k) exchange[static_cast<size_t>(k)] = k;
+  for (long i = 0; i < state_vars; ++i) {
+    exchange[static_cast<size_t>(i)] = state_vars + i;
+    exchange[static_cast<size_t>(state_vars + i)] = i;
+    next_vars.push_back(m->Bdd_var_by_index(state_vars + i));
+    next_functions.push_back(flat.function_of(state_vars + i));
+  }
+
+  result_report report(rst_path, name, " IS ALWAYS FALSE (by backtrack approach)");
+  auto write_pass = [&](long pass) {
+    report.stream() << "PASS " << pass << ": Property= ";
+    Print_debug_bdd(report.stream(), set);
+    report.end_line();
+    stats.cases = pass;
+  };
+  write_pass(1);
+  for (long pass = 2;; ++pass) {
+    bdd previous = set;
+    // One step back: forget this step's inputs and free signals, then speak of
+    // the next state through the next-state functions of the step before.
+    bdd step = m->Bdd_keep_first_variables(previous, state_vars);
+    step = m->Bdd_replace_vars(step, exchange.data());
+    for (size_t j = 0; j < next_vars.size(); ++j)
+      step = m->Bdd_compose(step, next_vars[j], next_functions[j]);
+    set = m->Bdd_or(step, previous);
+    write_pass(pass);
+    if (set == previous) break;
+    if (check_backward_initial_state(m, init, set)) break;
+  }
+
+  bool covered = check_backward_initial_state(m, init, set) != 0;
+  report.stream() << (covered ? covered_text : not_covered_text);
+  report.end_line();
+  stats.verdict = covered ? 0 : 1;
+  stats.seconds = clock.seconds();
+  stats.report_written = report.finish();
+  return stats;
+}

@@ -1,0 +1,24 @@
+// Internal: the three families of checks and what distinguishes their members.
+#pragma once
+
+#include <string>
+
+#include "check/checks.h"
+
+struct forward_property {
+  const char* text;  // property text of the report header
+  int wanted;        // the output value looked for or required
+  bool always;       // true: every transition must give `wanted`; false: one must
+};
+
+struct exhaustive_property {
+  const char* text;
+  int wanted;  // a transition giving the output this value is a good case
+};
+
+check_stats forward_check(const forward_property& property, const std::string& rst_path,
+                          b_automaton* automaton, int output_index);
+check_stats exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
+                             b_automaton* automaton, std::list<std::string> output_names,
+                             int output_index);
+check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index);

@@ -1,0 +1,78 @@
+// The seven property checks on one output of a loaded circuit.
+//
+// Every check explores the transitions reachable from the initial state (a
+// transition is a reachable state together with one input valuation) and
+// decides one property of the chosen output:
+//   check_always_true_property          the output is 1 in every transition
+//   check_always_false_property         the output is 0 in every transition
+//   check_exists_true_property          the output is 1 in at least one
+//   check_exists_false_property         the output is 0 in at least one
+//   check_exh_exists_true_property      as exists-true, by concrete simple paths
+//   check_exh_exists_false_property     as exists-false, by concrete simple paths
+//   check_backward_always_false_property as always-false, by a backward fixpoint
+// An output that no table defines has no value: it never satisfies an
+// "exists" property and always breaks an "always" property.
+//
+// Each check rewrites its report into the result file and returns 1 when the
+// property holds, 0 otherwise. The report is written as completely as the file
+// allows; a file that cannot be written does not stop the check.
+//
+// Callers that need more than the verdict (the window, the batch program) call
+// run_property_check, which returns a check_stats: besides the verdict it says
+// how many cases and states the check counted, how long it ran and whether the
+// result file really holds this report. When `report_written` is false the
+// check has written "cannot write the result file <path>" on the error stream
+// and the caller must not send the user to that file.
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "bdd/bdd.h"
+
+class b_automaton;
+
+enum class check_kind {
+  always_true,
+  always_false,
+  exists_true,
+  exists_false,
+  exh_exists_true,
+  exh_exists_false,
+  backward_always_false,
+};
+
+struct check_stats {
+  int verdict = 0;              // 1 when the property holds
+  long cases = 0;               // case blocks written (bad cases or good cases); passes for backward
+  long states = 0;              // real states (path extensions put in the queue)
+  double seconds = 0.0;         // wall time of the exploration
+  bool report_written = false;  // the result file holds this whole report
+};
+
+// Runs one check on output `output_index` (position in the automaton's output order).
+check_stats run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
+                               const std::list<std::string>& output_names, int output_index);
+
+int check_always_true_property(std::string rst_path, b_automaton* automaton,
+                               std::list<std::string> output_names, int output_index);
+int check_always_false_property(std::string rst_path, b_automaton* automaton,
+                                std::list<std::string> output_names, int output_index);
+int check_exists_true_property(std::string rst_path, b_automaton* automaton,
+                               std::list<std::string> output_names, int output_index);
+int check_exists_false_property(std::string rst_path, b_automaton* automaton,
+                                std::list<std::string> output_names, int output_index);
+int check_exh_exists_true_property(std::string rst_path, b_automaton* automaton,
+                                   std::list<std::string> output_names, int output_index);
+int check_exh_exists_false_property(std::string rst_path, b_automaton* automaton,
+                                    std::list<std::string> output_names, int output_index);
+int check_backward_always_false_property(std::string rst_path, b_automaton* automaton,
+                                         std::list<std::string> output_names, int output_index);
+
+// 1 when some valuation of the variables left in `set` puts the initial state `init` in it.
+int check_backward_initial_state(bddpp_manager* manager, bdd init, bdd set);
+
+// The conjunction of the outputs (by name) that are 1 in `values`; the constant
+// false when none is.
+bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
+                                        std::list<std::string>& output_names);

@@ -1,0 +1,171 @@
+// Exhaustive exists checks: every path without a repeated state, explored with
+// the concrete step on the input cubes that the input sensitivity gives.
+#include <deque>
+#include <iostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "check/check_kinds.h"
+#include "check/fsm_context.h"
+#include "check/result_report.h"
+#include "expr/bddexpression.h"
+
+namespace {
+
+constexpr int unknown_value = 2;  // literal-array entry of a variable without a value
+
+// The concrete step of one state over a table of values. When an equation is
+// left undecided because a variable without an equation is still unknown, the
+// input cube is split on such a variable until every equation is decided.
+class concrete_stepper {
+ public:
+  concrete_stepper(b_automaton* automaton, bddpp_manager* m)
+      : automaton(automaton), m(m), wood(automaton->wood_associee()),
+        variables(static_cast<size_t>(wood->Nb_bdd_vars())),
+        state_vars(automaton->nb_state_vars()) {}
+
+  size_t size() const { return variables; }
+
+  // Calls `on_transition(cube, next_values)` for every refined cube of
+  // `input_cube` under `state`, the cube with the split variable at 1 first.
+  template <class F>
+  void expand(const bdd& state, const bdd& input_cube, F&& on_transition) {
+    std::vector<int> current(variables, unknown_value);
+    write_cube(m->Bdd_and(input_cube, state), current.data());
+    expand_rec(input_cube, current, on_transition);
+  }
+
+  // Writes the literals of a cube; the constant true (no literal) writes nothing.
+  void write_cube(const bdd& cube, int* values) {
+    if (!m->Bdd_is_tautology(cube)) m->Bdd_to_literals(cube, values);
+  }
+
+ private:
+  template <class F>
+  void expand_rec(const bdd& cube, std::vector<int>& current, F& on_transition) {
+    std::vector<int> next(variables, unknown_value);
+    if (step(current.data(), 0, next.data())) {
+      on_transition(cube, next.data());
+      return;
+    }
+    long v = split_variable(current.data(), next.data());
+    if (v < 0) {
+      // Nothing left to split on: let the step explain itself, and drop the cube.
+      step(current.data(), 1, next.data());
+      std::cerr << "exhaustive check: a transition could not be evaluated and is skipped"
+                << std::endl;
+      return;
+    }
+    bdd var = m->Bdd_var_by_index(v);
+    for (int value : {1, 0}) {
+      current[static_cast<size_t>(v)] = value;
+      expand_rec(m->Bdd_and(cube, value == 1 ? var : m->Bdd_not(var)), current, on_transition);
+    }
+    current[static_cast<size_t>(v)] = unknown_value;
+  }
+
+  // The concrete step; a forest without equations has nothing to evaluate.
+  int step(int* in, int report, int* out) {
+    if (wood->exp_number() == 0) {
+      for (size_t i = 0; i < variables; ++i) out[i] = in[i];
+      for (int k = 0; k < state_vars; ++k) out[k] = out[state_vars + k];
+      return 1;
+    }
+    return automaton->evaluation_etat_suivant(in, report, out);
+  }
+
+  // The lowest-index variable without an equation, still unknown in `current`,
+  // that an undecided equation still reads once the known values are applied;
+  // -1 when there is none.
+  long split_variable(const int* current, int* partial) {
+    Bddexpression** table = wood->Exp_table();
+    bdd known = m->Literals_to_bdd(partial);
+    long best = -1;
+    for (size_t v = 0; v < variables; ++v) {
+      Bddexpression* e = table[v];
+      if (e == nullptr || partial[v] != unknown_value) continue;
+      bdd rest = m->Bdd_cube_reduce(e->bddexp, known);
+      for (long index : m->set_of_index_depend_on(rest)) {
+        if (index < 0 || static_cast<size_t>(index) >= variables) continue;
+        if (table[index] != nullptr || current[index] != unknown_value) continue;
+        if (best < 0 || index < best) best = index;
+      }
+    }
+    return best;
+  }
+
+  b_automaton* automaton;
+  bddpp_manager* m;
+  Bddexpressionwood* wood;
+  size_t variables;
+  int state_vars;
+};
+
+}  // namespace
+
+bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
+                                        std::list<std::string>& output_names) {
+  std::set<std::string> names(output_names.begin(), output_names.end());
+  bdd result = manager->Bdd_one();
+  long count = manager->variables_number;
+  for (long i = 0; i < count; ++i) {
+    if (values[i] == 1 && names.count(manager->Name_var_by_index(i)) != 0)
+      result = manager->Bdd_and(result, manager->Bdd_var_by_index(i));
+  }
+  if (manager->Bdd_is_tautology(result, 1)) return manager->Bdd_zero();
+  return result;
+}
+
+check_stats exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
+                             b_automaton* automaton, std::list<std::string> output_names,
+                             int output_index) {
+  check_stats stats;
+  bddpp_manager* m = automaton->manager_associe();
+  const std::string name = automaton->nom_output(output_index);
+  result_report report(rst_path, name, property.text);
+  exploration_clock clock;
+
+  concrete_stepper stepper(automaton, m);
+  const long output_var = m->Index_var_by_name(name);
+  const long state_vars = automaton->nb_state_vars();
+
+  std::vector<int> initial(stepper.size(), unknown_value);
+  automaton->etat_init(initial.data());
+  FSM_context start;
+  start.define_manager(m);
+  start.add_state(m->Literals_to_bdd(initial.data()));
+  std::deque<FSM_context> queue;
+  queue.push_back(start);
+
+  while (!queue.empty()) {
+    m->Bdd_gc();
+    FSM_context path = std::move(queue.front());
+    queue.pop_front();
+    bdd state = path.last_state();
+    std::list<bdd> input_cubes = automaton->sensibilite_entrees(state, output_var);
+    for (const bdd& input_cube : input_cubes) {
+      stepper.expand(state, input_cube, [&](const bdd& cube, int* next) {
+        FSM_context extended = path;
+        bdd next_state = m->Bdd_keep_first_variables(m->Literals_to_bdd(next), state_vars);
+        extended.add_trans(cube, internal_b_automaton_filtre_sorties(m, next, output_names),
+                           next_state);
+        if (output_var >= 0 && next[output_var] == property.wanted) {
+          stats.verdict = 1;
+          ++stats.cases;
+          report.case_block(stats.cases, extended);
+        }
+        if (!path.state_already_fund(next_state)) {
+          queue.push_back(std::move(extended));
+          ++stats.states;
+        }
+      });
+    }
+  }
+
+  stats.seconds = clock.seconds();
+  report.summary(clock.whole_seconds(), stats.states, stats.cases, true);
+  stats.report_written = report.finish();
+  return stats;
+}

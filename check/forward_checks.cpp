@@ -1,0 +1,74 @@
+// Forward symbolic checks: breadth-first exploration of the reachable states,
+// one symbolic step per state, each case of the step being one transition.
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "check/check_kinds.h"
+#include "check/fsm_context.h"
+#include "check/result_report.h"
+#include "expr/bddexpression.h"
+
+namespace {
+
+// Value the output cube gives the output variable: 1, 0, or -1 when the cube
+// holds no literal of it (the output has no value in that case).
+int output_value(bddpp_manager* m, const bdd& output_cube, const bdd& output_var) {
+  if (m->Bdd_imply(output_cube, output_var)) return 1;
+  if (m->Bdd_imply(output_cube, m->Bdd_not(output_var))) return 0;
+  return -1;
+}
+
+}  // namespace
+
+check_stats forward_check(const forward_property& property, const std::string& rst_path,
+                          b_automaton* automaton, int output_index) {
+  check_stats stats;
+  bddpp_manager* m = automaton->manager_associe();
+  automaton->wood_associee()->compute_dates();
+  bdd reached = m->Bdd_zero();
+  std::vector<b_autom_case> cases;
+
+  const std::string name = automaton->nom_output(output_index);
+  result_report report(rst_path, name, property.text);
+  exploration_clock clock;
+
+  const bdd output_var = m->Bdd_var_by_name(name);
+  FSM_context start;
+  start.define_manager(m);
+  start.add_state(automaton->bdd_etat_init());
+  std::deque<FSM_context> queue;
+  queue.push_back(start);
+
+  stats.verdict = property.always ? 1 : 0;
+  while (!queue.empty()) {
+    FSM_context path = std::move(queue.front());
+    queue.pop_front();
+    bdd state = path.last_state();
+    automaton->evaluation_etats_suivants(state, cases);
+    for (const b_autom_case& c : cases) {
+      int value = output_value(m, c.outs, output_var);
+      bool of_interest = property.always ? value != property.wanted : value == property.wanted;
+      if (of_interest) {
+        FSM_context found = path;
+        found.add_trans(c.cond, c.outs, c.next);
+        ++stats.cases;
+        report.case_block(stats.cases, found);
+        stats.verdict = property.always ? 0 : 1;
+      } else if (!m->Bdd_imply(c.next, reached)) {
+        // Only transitions that are kept pay for a copy of the path.
+        FSM_context extended = path;
+        extended.add_trans(c.cond, c.outs, c.next);
+        queue.push_back(std::move(extended));
+        reached = m->Bdd_or(reached, c.next);
+        ++stats.states;
+      }
+    }
+  }
+
+  stats.seconds = clock.seconds();
+  report.summary(clock.whole_seconds(), stats.states, stats.cases, !property.always);
+  stats.report_written = report.finish();
+  return stats;
+}

@@ -1,0 +1,55 @@
+#include "check/result_report.h"
+
+#include <iostream>
+
+namespace {
+
+// Closes every case block of the report.
+const char* const rule_line = "-----------------------------------------------";
+
+}  // namespace
+
+result_report::result_report(const std::string& path_, const std::string& output_name,
+                             const char* property_text)
+    : path(path_), file(path_, std::ios::out | std::ios::trunc) {
+  file << "CHECK PROPERTY: " << output_name << property_text;
+  end_line();
+  end_line();
+}
+
+void result_report::end_line() { file << '\n' << std::flush; }
+
+void result_report::case_block(long number, FSM_context& path_context) {
+  file << "PATH: " << number;
+  end_line();
+  path_context.print(file, 0);
+  end_line();
+  file << rule_line;
+  end_line();
+}
+
+void result_report::summary(long seconds, long real_states, long cases, bool good_cases) {
+  file << "EXPLORATION TERMINATED IN " << seconds << " SECONDS," << " COVERING " << real_states
+       << " REAL STATES:";
+  end_line();
+  file << "   ==> FINDING " << cases << (good_cases ? " GOOD CASES... " : " BAD CASES... ");
+  end_line();
+}
+
+bool result_report::finish() {
+  bool ok = file.is_open() && file.good();
+  if (file.is_open()) {
+    file.close();
+    ok = ok && !file.fail();
+  }
+  if (!ok && !failure_reported) {
+    std::cerr << "cannot write the result file " << path << std::endl;
+    failure_reported = true;
+  }
+  return ok;
+}
+
+long exploration_clock::milliseconds() const {
+  auto elapsed = std::chrono::steady_clock::now() - start;
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}

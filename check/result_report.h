@@ -1,0 +1,46 @@
+// The result file of a check: a header, case blocks and closing lines, every
+// line ended by a newline and a flush. A file that cannot be opened or written
+// swallows the text; `written()` then says so.
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "check/fsm_context.h"
+
+class result_report {
+ public:
+  // Opens `path` for writing, discarding what it held, and writes the header
+  // "CHECK PROPERTY: <output><property_text>" and an empty line.
+  result_report(const std::string& path, const std::string& output_name,
+                const char* property_text);
+
+  std::ostream& stream() { return file; }
+  void end_line();
+  // "PATH: <number>", the path with states hidden, an empty line, the rule line.
+  void case_block(long number, FSM_context& path);
+  // The two closing lines of the forward and exhaustive checks.
+  void summary(long seconds, long real_states, long cases, bool good_cases);
+  // True when the whole report reached the file; otherwise reports the failure
+  // on the error stream (once).
+  bool finish();
+
+ private:
+  std::string path;
+  std::ofstream file;
+  bool failure_reported = false;
+};
+
+// Wall time of an exploration, read in milliseconds.
+class exploration_clock {
+ public:
+  exploration_clock() : start(std::chrono::steady_clock::now()) {}
+  long milliseconds() const;
+  // Whole seconds, truncated, as the summary line shows them.
+  long whole_seconds() const { return milliseconds() / 1000; }
+  double seconds() const { return static_cast<double>(milliseconds()) / 1000.0; }
+
+ private:
+  std::chrono::steady_clock::time_point start;
+};
