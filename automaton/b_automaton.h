@@ -1,0 +1,121 @@
+// The boolean automaton of a circuit: its declarations (names and variable layout) and the
+// automaton built on them, with the initial state, the concrete and symbolic next-state
+// evaluations and the input sensitivity of one output.
+//
+// Variable layout with n latches, p inputs, q outputs and r locals: state variable k has
+// index k, its next-state variable n + k, input k 2n + k, output k 2n + p + k and local k
+// 2n + p + q + k. Latches keep the given order; inputs, outputs and locals are sorted by the
+// bytes of their names.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bdd/bdd.h"
+#include "expr/bddexpression.h"
+
+// Declarations of one circuit. Owns the manager and the forest, which every variable of the
+// circuit is declared in.
+class b_autom_dec {
+ public:
+  // Every name must be declared once. A name that occurs twice, in one group or in two
+  // groups, would shift the layout, so then NO variable is declared: duplicated_names()
+  // lists the offending names and layout_ok() is false. The caller must not build an
+  // automaton on such declarations. Lists of unequal length end the process (status 1).
+  b_autom_dec(std::list<std::string>& states, std::list<std::string>& next_states,
+              std::set<std::string>& inputs, std::set<std::string>& outputs,
+              std::set<std::string>& locals);
+  b_autom_dec(const b_autom_dec&) = delete;
+  b_autom_dec& operator=(const b_autom_dec&) = delete;
+  // Frees the forest, then the manager. Every bdd handle of the circuit must be gone by then.
+  ~b_autom_dec();
+
+  bddpp_manager* manager_associe() const { return manager; }
+  Bddexpressionwood* wood_associee() const { return wood; }
+  long ident_associe(const std::string& name) const;  // variable index; -1 when unknown
+
+  // Names declared more than once, in increasing byte order, each listed once.
+  const std::vector<std::string>& duplicated_names() const { return duplicates; }
+  bool layout_ok() const { return duplicates.empty(); }
+
+  std::vector<std::string> state_var_names;
+  std::vector<std::string> next_state_var_names;
+  std::vector<std::string> input_names;
+  std::vector<std::string> output_names;
+  std::vector<std::string> local_names;
+  int n_state_vars = 0;
+  int n_inputs = 0;
+  int n_outputs = 0;
+  int n_locals = 0;
+  Bddexpressionwood* wood = nullptr;
+
+ private:
+  bddpp_manager* manager = nullptr;
+  std::vector<std::string> duplicates;
+};
+
+// One case of the symbolic step: under `cond` (a cube over the variables the split read,
+// normally inputs) the next state is the cube `next` over the state variables and the
+// outputs are fixed as in `outs` (a cube over the output variables; an output whose equation
+// did not become constant has no literal).
+struct b_autom_case {
+  bdd cond;
+  bdd next;
+  bdd outs;
+};
+
+// The automaton of a circuit. Borrows the names, the forest and the manager of its
+// declarations (which must outlive it); owns only the initial values.
+class b_automaton {
+ public:
+  // `init` holds at least n_state_vars entries (1 true, anything else false).
+  b_automaton(b_autom_dec* dec, int* init);
+
+  void keep_outputs_registers_equations();  // user type 1 on next-state and output equations
+  bddpp_manager* manager_associe() const { return wood->manager; }
+  Bddexpressionwood* wood_associee() const { return wood; }
+  int nb_state_vars() const { return n_state_vars; }
+  int nb_inputs() const { return n_inputs; }
+  int nb_outputs() const { return n_outputs; }
+  int nb_locals() const { return n_locals; }
+  std::string nom_input(int k) const;   // "?" with a message when out of range
+  std::string nom_output(int k) const;  // "?" with a message when out of range
+  std::list<std::string> state_vars_list() const;
+  std::list<std::string> next_state_vars_list() const;
+  // Copy of the right-hand side defining `name`; unbound when the name has no equation.
+  bdd bdd_exp_ident_associe(const std::string& name);
+  // Dates the forest; returns the equations caught in a combinational loop (empty: none).
+  std::list<long> sort();
+
+  bdd bdd_etat_init();        // initial state as a cube over the state variables
+  int etat_init(int* values);  // initial valuation (2 beyond the state); returns its length
+  // Concrete step from the valuation `in` (one entry per manager variable) into `out`;
+  // 1 on success, 0 when an equation cannot be evaluated (messages shown when report != 0).
+  int evaluation_etat_suivant(int* in, int report, int* out);
+  // Symbolic step: replaces `cases` by every case of the input space under `state`, in the
+  // order the breadth-first splitting completes them; returns their number. There is no
+  // limit on the number of cases. The conditions are pairwise disjoint and cover TRUE.
+  long evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases);
+  // Input conditions that decide every equation feeding the output of variable `index`
+  // under `state`; traced on the error stream.
+  std::list<bdd> sensibilite_entrees(bdd state, long index);
+
+  // Where the concrete step shows its messages (an information box in the window); when
+  // empty they go to the error stream.
+  std::function<void(const std::string&)> show_message;
+
+  int n_state_vars = 0;
+  int n_inputs = 0;
+  int n_outputs = 0;
+  int n_locals = 0;
+  Bddexpressionwood* wood = nullptr;
+  std::vector<int> initial_values;
+
+ private:
+  const b_autom_dec* dec;
+  std::size_t nodes_after_gc = 0;  // node count after the symbolic step last collected
+};

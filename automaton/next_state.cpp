@@ -1,0 +1,74 @@
+// Initial state and the concrete next-state step.
+#include <iostream>
+
+#include "automaton/b_automaton.h"
+
+namespace {
+
+// Sum-of-products text of the concrete step's messages.
+std::string step_text(bddpp_manager* m, const bdd& f) {
+  return m->Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
+}
+
+}  // namespace
+
+bdd b_automaton::bdd_etat_init() {
+  bddpp_manager* m = manager_associe();
+  bdd result = m->Bdd_one();
+  for (int k = 0; k < n_state_vars; ++k) {
+    bdd v = m->Bdd_var_by_index(k);
+    result = m->Bdd_and(result, initial_values[k] == 1 ? v : m->Bdd_not(v));
+  }
+  return result;
+}
+
+int b_automaton::etat_init(int* values) {
+  for (int k = 0; k < n_state_vars; ++k) values[k] = initial_values[k];
+  int total = wood->Nb_bdd_vars();
+  for (int i = n_state_vars; i < total; ++i) values[i] = 2;
+  return total;
+}
+
+int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
+  bddpp_manager* m = manager_associe();
+  long total = m->variables_number;
+  for (long i = 0; i < total; ++i) out[i] = in[i];
+  auto show = [&](const std::string& text) {
+    if (show_message)
+      show_message(text);
+    else
+      std::cerr << text << std::endl;
+  };
+
+  std::string message;
+  std::list<long> order = wood->earliest_sort();
+  // A forest without equations has nothing to evaluate; only equations that cannot be ordered
+  // are an error.
+  if (order.empty() && wood->exp_number() > 0) {
+    if (report != 0) show("ERROR IN SORTING EQUATIONS ... ");
+    return 0;
+  }
+  int ok = 1;
+  Bddexpression** table = wood->Exp_table();
+  for (long v : order) {
+    Bddexpression* e = table[v];
+    int b = e->bddexp.node != nullptr ? m->Bdd_eval_for_literal(e->bddexp, out) : 2;
+    out[v] = b;
+    if (b != 2) continue;
+    ok = 0;
+    if (report == 0) continue;
+    message += "ERROR IN EVALUATION: \n\n";
+    if (e->bddvar.node != nullptr)
+      message += " because the variable " + step_text(m, e->bddvar) + "  depends on " +
+                 step_text(m, m->Literals_to_bdd(out)) +
+                 "\n\n and I don't know how to evaluate it!\n";
+    else
+      message += std::string(" left member of equation ") + " not defined\n";
+  }
+  if (ok == 0) {
+    if (report != 0) show(message);
+    return 0;
+  }
+  for (int k = 0; k < n_state_vars; ++k) out[k] = out[n_state_vars + k];
+  return 1;
+}

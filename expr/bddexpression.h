@@ -1,0 +1,99 @@
+// The expression forest: one named boolean equation per defined signal of a circuit,
+// all over one BDD manager, indexed by the variable index of the signal they define.
+#pragma once
+
+#include <list>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bdd/bdd.h"
+
+class Bddexpressionwood;
+
+// One equation "signal = function". The forest that holds an equation owns it.
+class Bddexpression {
+ public:
+  Bddexpressionwood* wood = nullptr;  // forest it belongs to; not owned, may be null
+  std::string name;                   // the defined signal, as written in the source file
+  bdd bddvar;                         // the defined signal as a manager variable
+  int abstraction = 1;                // 1: no BDD right-hand side (abstract, or no forest)
+  std::string expdef;                 // name of an abstract definition; empty here
+  bdd bddexp;                         // the right-hand side
+  long w = 1;                         // weight
+  std::set<long> dependances;         // variable indices in the support of bddexp
+  long early_date = 0;                // see Bddexpressionwood::compute_dates
+  int usertype = 0;                   // 1 marks next-state and output equations
+
+  // Builds the equation and registers it in `wood` (when not null) with learn_expression;
+  // `late` becomes the late date of the defined variable.
+  Bddexpression(std::string name, Bddexpressionwood* wood, bdd var, bdd exp, long early,
+                long late);
+  // Copy of `src` re-expressed in `wood`'s manager; not registered anywhere.
+  Bddexpression(Bddexpressionwood* wood, Bddexpression& src);
+  Bddexpression(const Bddexpression&) = delete;
+  Bddexpression& operator=(const Bddexpression&) = delete;
+  ~Bddexpression() = default;
+
+  void internal_build_dependances();  // dependances := support of bddexp
+  void build_normal_dependances();    // grows the forest's tables, then the above
+  std::set<long> set_of_index_used_variables() const;  // dependances plus own variable
+
+  void setUserType(int t) { usertype = t; }
+  int getUserType() const { return usertype; }
+};
+
+// Text form: "(address) <name> [type:u]" then "var = sum-of-products  weight: w usertype: u".
+std::ostream& operator<<(std::ostream& os, const Bddexpression& e);
+
+// All equations of one circuit over one manager. Owns its equations, never the manager.
+// Tables are indexed by variable index and valid below Nb_bdd_vars().
+class Bddexpressionwood {
+ public:
+  explicit Bddexpressionwood(bddpp_manager* manager);
+  // Deep copy over the source's manager: new equation objects, same functions, same dates.
+  explicit Bddexpressionwood(Bddexpressionwood* src);
+  Bddexpressionwood(const Bddexpressionwood&) = delete;
+  Bddexpressionwood& operator=(const Bddexpressionwood&) = delete;
+  // Frees the equations it holds (and those it replaced), never the manager.
+  ~Bddexpressionwood();
+
+  bdd New_var_last(const std::string& name);  // declares a variable last in the order
+  void update_bdd_vars();                      // grows the tables to the manager's size
+  // Registers `e` under its variable index. An equation replaced at the same index stays
+  // valid (it is not freed before the forest is).
+  void learn_expression(Bddexpression* e);
+  int exp_number() const { return static_cast<int>(exp_indexes.size()); }
+  Bddexpression* exp(int n) const;  // n-th equation in increasing variable index
+  int Nb_bdd_vars() const { return nb_bdd_vars; }
+  Bddexpression** Exp_table() { return exp_table.data(); }
+  void internal_global_build_dependances();
+  std::set<long> up_dependances(long index, long depth, std::set<long>& acc);
+
+  // Dating, evaluation orders and loop detection.
+  long compute_dates();
+  void early_propagation(long index, long date);
+  void late_propagation(long index, long date);
+  std::list<long> earliest_sort() const;  // by increasing early date, ties by index
+  std::list<long> latest_sort() const;    // by decreasing late date, ties by index
+  std::list<long> loop_detection();
+
+  // Simplification under assertions.
+  void constants_propagation(std::list<int>& keep);
+  void reduce_expressions(bdd assertion, std::list<int>& keep);
+  bdd reduce_proposition_by_assertion();
+
+  bddpp_manager* manager;
+  std::set<long> exp_indexes;                // indices that have an equation
+  int nb_bdd_vars = 0;                       // variables covered by the tables
+  int capacity = 1;                          // allocated table length, a power of two
+  std::vector<Bddexpression*> exp_table;     // by index: the defining equation or null
+  std::vector<std::set<long>> readers;       // by index: equations that read the variable
+  std::vector<int> late_dates;               // by index: late date of the variable
+  long nb_level = 0;                         // one more than the largest date; 0: undated
+
+ private:
+  void grow_tables(int new_capacity);
+  std::vector<Bddexpression*> replaced_;  // equations replaced by learn_expression
+};

@@ -1,0 +1,168 @@
+// The forest's tables: construction, copy, variable declaration, registration of equations
+// and the dependency and reader sets.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+
+#include "expr/bddexpression.h"
+
+namespace {
+
+// Tables grow by doubling; past this many entries the indices no longer fit the engine.
+constexpr long max_table_capacity = (1L << 29) - 1;
+
+void write_set(std::ostream& os, const std::set<long>& s) {
+  os << "{";
+  const char* sep = "";
+  for (long v : s) {
+    os << sep << v;
+    sep = ",";
+  }
+  os << "}";
+}
+
+// The smallest doubling of `capacity` that holds `needed` entries; past the engine's limit
+// the process ends, as no index could be represented any more.
+int doubled_capacity(int capacity, int needed, const char* owner) {
+  while (capacity < needed) {
+    if (capacity > max_table_capacity) {
+      std::cerr << "in " << owner << ": Nb bdd vars reached!" << std::endl
+                << "program aborted ..." << std::endl;
+      std::exit(1);
+    }
+    capacity *= 2;
+  }
+  return capacity;
+}
+
+void learn_error(const char* what) {
+  std::cerr << "INTERNAL ERROR in Bddexpressionwood::learn_expression():" << std::endl
+            << what << std::endl
+            << std::endl;
+}
+
+}  // namespace
+
+Bddexpressionwood::Bddexpressionwood(bddpp_manager* m) : manager(m) {
+  nb_bdd_vars = m != nullptr ? static_cast<int>(m->variables_number) : 0;
+  grow_tables(doubled_capacity(capacity, nb_bdd_vars, "Bddexpression"));
+}
+
+Bddexpressionwood::Bddexpressionwood(Bddexpressionwood* src)
+    : manager(src->manager), exp_indexes(src->exp_indexes), nb_level(src->nb_level) {
+  nb_bdd_vars = manager != nullptr ? static_cast<int>(manager->variables_number) : 0;
+  // The manager may have grown since the source was last sized.
+  grow_tables(doubled_capacity(src->capacity, nb_bdd_vars, "Bddexpressionwood"));
+  for (int i = 0; i < nb_bdd_vars && i < src->nb_bdd_vars; ++i) {
+    if (src->exp_table[i] != nullptr) exp_table[i] = new Bddexpression(this, *src->exp_table[i]);
+    readers[i] = src->readers[i];
+    late_dates[i] = src->late_dates[i];
+  }
+}
+
+Bddexpressionwood::~Bddexpressionwood() {
+  for (Bddexpression* e : exp_table) delete e;
+  for (Bddexpression* e : replaced_) delete e;
+}
+
+void Bddexpressionwood::grow_tables(int new_capacity) {
+  capacity = new_capacity;
+  exp_table.resize(capacity, nullptr);
+  readers.resize(capacity);
+  late_dates.resize(capacity, 0);
+}
+
+bdd Bddexpressionwood::New_var_last(const std::string& name) {
+  bdd v = manager->New_var_last(name);
+  update_bdd_vars();
+  return v;
+}
+
+void Bddexpressionwood::update_bdd_vars() {
+  int n = static_cast<int>(manager->variables_number);
+  if (n <= nb_bdd_vars) return;
+  if (n > capacity) {
+    grow_tables(doubled_capacity(capacity, n, "Bddexpressionwood"));
+    for (int i = 0; i < nb_bdd_vars; ++i)
+      if (exp_table[i] != nullptr) exp_table[i]->internal_build_dependances();
+  }
+  for (int i = nb_bdd_vars; i < n; ++i) {
+    exp_table[i] = nullptr;
+    readers[i].clear();
+    late_dates[i] = 0;
+  }
+  nb_bdd_vars = n;
+}
+
+void Bddexpressionwood::learn_expression(Bddexpression* e) {
+  if (e == nullptr) {
+    learn_error("no expression !!!");
+    return;
+  }
+  bddpp_manager* own = e->wood != nullptr ? e->wood->manager : manager;
+  long i = own->Bdd_if_index(e->bddvar);
+  if (i < 0 || i >= manager->variables_number) {
+    learn_error(i < 0 ? "no left member in expression" : "bdd variable doesn't exist in Bdd manager");
+    return;
+  }
+  if (i >= nb_bdd_vars) update_bdd_vars();
+  Bddexpression* old = exp_table[i];
+  if (old == e) return;
+  if (old != nullptr) {
+    for (long v : old->dependances)
+      if (v < nb_bdd_vars) readers[v].erase(i);
+    replaced_.push_back(old);  // callers may still hold it; freed with the forest
+  } else {
+    exp_indexes.insert(i);
+  }
+  exp_table[i] = e;
+  for (long v : e->dependances)
+    if (v >= 0 && v < nb_bdd_vars) readers[v].insert(i);
+  nb_level = std::max({nb_level, e->early_date, static_cast<long>(late_dates[i])});
+}
+
+Bddexpression* Bddexpressionwood::exp(int n) const {
+  if (n >= 0 && n < exp_number()) return exp_table[*std::next(exp_indexes.begin(), n)];
+  std::cerr << "ERROR in Bddexpressionwood::exp(): " << n << " bad number ..." << std::endl
+            << "possible: ";
+  write_set(std::cerr, exp_indexes);
+  std::cerr << std::endl;
+  return nullptr;
+}
+
+void Bddexpressionwood::internal_global_build_dependances() {
+  for (int v = 0; v < nb_bdd_vars; ++v) readers[v].clear();
+  for (int i = 0; i < nb_bdd_vars; ++i) {
+    Bddexpression* e = exp_table[i];
+    if (e == nullptr) continue;
+    e->internal_build_dependances();
+    for (long v : e->dependances)
+      if (v >= 0 && v < nb_bdd_vars) readers[v].insert(i);
+  }
+}
+
+namespace {
+
+void up_dependances_rec(const Bddexpressionwood& w, long index, long depth, std::set<long>& acc) {
+  if (index < 0 || index >= w.nb_bdd_vars) return;
+  const Bddexpression* e = w.exp_table[index];
+  if (e == nullptr) return;
+  for (long v : e->dependances) {
+    if (!acc.insert(v).second) continue;
+    if (depth >= w.nb_bdd_vars) {
+      std::cerr << "WARNING in Bddexpressionwood::up_dependances():" << std::endl
+                << "   possible infinite recursion due to a signals cycle" << std::endl;
+      continue;
+    }
+    up_dependances_rec(w, v, depth + 1, acc);
+  }
+}
+
+}  // namespace
+
+std::set<long> Bddexpressionwood::up_dependances(long index, long depth, std::set<long>& acc) {
+  std::set<long> result = acc;
+  up_dependances_rec(*this, index, depth, result);
+  return result;
+}
