@@ -1,0 +1,40 @@
+// Translation of a function into a manager with the same variables.
+#include <cstdlib>
+#include <iostream>
+#include <unordered_map>
+
+#include "bdd/bdd.h"
+
+namespace {
+
+bdd_node* translate(bddpp_manager* target, bddpp_manager* source, bdd_node* n,
+                    std::unordered_map<bdd_node*, bdd_node*>& done) {
+  if (n == source->node_one) return target->node_one;
+  auto known = done.find(n);
+  if (known != done.end()) return known->second;
+  bdd_node* t = translate(target, source, n->then_node, done);
+  bdd_node* e = translate(target, source, n->else_node, done);
+  const long index = source->index_of_id[n->id];
+  if (index >= target->variables_number) {
+    std::cerr << "ERROR in Bdd_isomorphe(): variable index " << index
+              << " does not exist in the target manager!" << std::endl;
+    std::exit(1);
+  }
+  int link = 1;
+  bdd_node* r = target->Find_or_create_bdd_node(index, 1, n->else_link_type, t, e, link);
+  done.emplace(n, r);
+  return r;
+}
+
+}  // namespace
+
+bdd_node* Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd_node* n) {
+  // Within one manager every node is already its own canonical translation.
+  if (target == source) return n;
+  std::unordered_map<bdd_node*, bdd_node*> done;
+  return translate(target, source, n, done);
+}
+
+bdd Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd f) {
+  return bdd(target, f.link_type, Bdd_isomorphe(target, source, f.node));
+}

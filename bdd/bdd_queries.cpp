@@ -1,0 +1,132 @@
+// Questions about functions: supports, cubes, evaluation under a partial assignment.
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <unordered_map>
+
+#include "bdd/bdd.h"
+
+int bddpp_manager::Bdd_is_cube(const bdd& f) { return is_cube_edge(edge_of(f)) ? 1 : 0; }
+
+bool bddpp_manager::is_cube_edge(edge e) const {
+  // Along a cube every node has one FALSE cofactor; follow the other one.
+  int link = bdd_detail::edge_link(e);
+  const bdd_node* n = bdd_detail::edge_node(e);
+  while (n != node_one) {
+    const int else_link = link * n->else_link_type;
+    if (n->then_node == node_one && link == -1) {
+      n = n->else_node;
+      link = else_link;
+    } else if (n->else_node == node_one && else_link == -1) {
+      n = n->then_node;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {
+  if (x == nullptr || y == nullptr || x->manager != this || y->manager != this) {
+    std::cerr << "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) not "
+                 "initialized!"
+              << std::endl;
+    return 0;
+  }
+  if (y->id == x->id) return 1;
+  if (x == node_one) return 0;
+  return x->depend_ids->contains(y->id) ? 1 : 0;
+}
+
+int bddpp_manager::Bdd_depends_on(const bdd& f, const bdd& v) {
+  return Bdd_node_depends_on(f.node, v.node);
+}
+
+std::set<long> bddpp_manager::set_of_id_depend_on(const bdd& f) {
+  if (f.manager != this || f.node == nullptr) {
+    std::cerr << "Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager"
+              << std::endl;
+    return {};
+  }
+  return f.node->depend_ids->to_set();
+}
+
+std::set<long> bddpp_manager::set_of_index_depend_on(const bdd& f) {
+  std::set<long> indices;
+  for (long id : set_of_id_depend_on(f)) indices.insert(index_of_id[id]);
+  return indices;
+}
+
+void bddpp_manager::Present_variables(const bdd& f, int* values) {
+  std::fill(values, values + variables_number, 0);
+  for (long index : set_of_index_depend_on(f)) values[index] = 1;
+}
+
+int bddpp_manager::exists_common_variables(const bdd& f, const bdd& g) {
+  const std::set<long> a = set_of_id_depend_on(f);
+  const std::set<long> b = set_of_id_depend_on(g);
+  auto ia = a.begin();
+  auto ib = b.begin();
+  while (ia != a.end() && ib != b.end()) {
+    if (*ia == *ib) return 1;
+    if (*ia < *ib) ++ia;
+    else ++ib;
+  }
+  return 0;
+}
+
+int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
+  // Fixed entries are followed down one path; from the first free entry on, both
+  // branches are evaluated, and shared nodes are evaluated once.
+  auto check = [&](const bdd_node* n) {
+    if (n == nullptr || n->manager == nullptr || n->id < -1 ||
+        (n->id >= 0 && (index_of(n) < 0 || index_of(n) >= variables_number))) {
+      std::cerr << "error in bddpp_manager::Bdd_eval(): unknown bdd type ..." << std::endl;
+      std::exit(1);
+    }
+  };
+  auto negate = [](int v, bool inverse) { return (inverse && v != 2) ? 1 - v : v; };
+  std::unordered_map<const bdd_node*, int> done;
+  auto rec = [&](auto& self, edge e) -> int {
+    const bdd_node* n = bdd_detail::edge_node(e);
+    check(n);
+    while (n != node_one) {
+      const int v = values[index_of(n)];
+      if (v == 2) break;
+      e = v == 1 ? then_of(e) : else_of(e);
+      n = bdd_detail::edge_node(e);
+      check(n);
+    }
+    if (n == node_one) return bdd_detail::edge_inverse(e) ? 0 : 1;
+    auto known = done.find(n);
+    int r;
+    if (known != done.end()) {
+      r = known->second;
+    } else {
+      const edge regular = bdd_detail::edge_regular(e);
+      const int t = self(self, then_of(regular));
+      const int el = self(self, else_of(regular));
+      r = t == el ? t : 2;
+      done.emplace(n, r);
+    }
+    return negate(r, bdd_detail::edge_inverse(e));
+  };
+  return rec(rec, edge_of(f));
+}
+
+int bdd_node::is_correct() {
+  if (manager == nullptr) return 0;
+  if (id == -1) return 1;
+  if (id < 0 || id >= manager->variables_number) return 0;
+  if (then_node == nullptr || else_node == nullptr || then_node == this || else_node == this)
+    return 0;
+  const long index = manager->index_of_id[id];
+  for (bdd_node* child : {then_node, else_node}) {
+    if (child->id == -1) continue;
+    if (child->id < 0 || child->id >= manager->variables_number) return 0;
+    if (manager->index_of_id[child->id] <= index) return 0;
+    if (!child->is_correct()) return 0;
+  }
+  return signature >= 0 ? 1 : 0;
+}
