@@ -8,7 +8,7 @@
 void Bddexpressionwood::reduce_expressions(bdd assertion, std::list<int>& keep) {
   for (long i : exp_indexes) {
     Bddexpression* e = exp_table[i];
-    if (e == nullptr || e->bddexp.node == nullptr) continue;
+    if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
     bdd reduced = manager->Bdd_reduce(e->bddexp, assertion);
     if (reduced == e->bddexp) continue;  // same function, same support: nothing to update
     std::set<long> before = e->set_of_index_used_variables();
