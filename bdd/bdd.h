@@ -209,7 +209,8 @@ class bddpp_manager {
 
   // Node creation and release, used by Find_or_create_bdd_node, New_node_var_last and Bdd_gc.
   bdd_node* new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node);
-  void free_node(bdd_node* n);
+  // Returns a node's storage and support without touching its children's counts.
+  void discard_node(bdd_node* n);
   void grow_cache_with_map();
 
   // Packed-edge helpers of the recursive workers.

@@ -32,14 +32,12 @@ void bddpp_manager::Bdd_gc() {
         doomed.push_back(child);
       }
     }
-    ++n->then_node->refs_number;  // the destructor below takes these two counts back
-    ++n->else_node->refs_number;
   }
   if (!doomed.empty()) {
     cache_.purge([](bdd_detail::edge e) {
       return e != 0 && bdd_detail::edge_node(e)->mark == doomed_mark;
     });
-    for (bdd_node* n : doomed) free_node(n);
+    for (bdd_node* n : doomed) discard_node(n);  // child counts are already taken back
   }
   ++gc_calls;
 }

@@ -41,8 +41,8 @@ bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, b
   return n;
 }
 
-void bddpp_manager::free_node(bdd_node* n) {
-  n->~bdd_node();
+void bddpp_manager::discard_node(bdd_node* n) {
+  supports_.release(n->depend_ids);
   pool_.deallocate(n);
 }
 

@@ -1,0 +1,176 @@
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "bdd_fixture.h"
+
+TEST_F(BddTest, ConstantsAreDistinctHandlesOnTheTerminal) {
+  EXPECT_NE(one(), zero());
+  EXPECT_EQ(one().node, zero().node);
+  EXPECT_EQ(m.node_one->global_id, 1);
+  EXPECT_EQ(m.node_one->signature, -1);
+  EXPECT_EQ(m.Bdd_version(), "4.7");
+}
+
+TEST_F(BddTest, RedeclaringANameChangesNothing) {
+  const long vars = m.variables_number;
+  const long next = m.next_global_id;
+  EXPECT_EQ(m.New_var_last("y"), y);
+  EXPECT_EQ(m.variables_number, vars);
+  EXPECT_EQ(m.next_global_id, next);
+}
+
+TEST_F(BddTest, SeventeenthVariableDoublesCapacityAndKeepsEarlierOnes) {
+  for (int i = 4; i < 16; ++i) m.New_var_last("v" + std::to_string(i));
+  EXPECT_EQ(m.capacity, 16);
+  bdd v16 = m.New_var_last("v16");
+  EXPECT_EQ(m.capacity, 32);
+  EXPECT_EQ(m.variables_number, 17);
+  EXPECT_EQ(m.Bdd_var_by_name("x"), x);
+  EXPECT_EQ(m.Index_var_by_name("w"), 3);
+  EXPECT_EQ(m.Name_var_by_index(16), "v16");
+  EXPECT_EQ(m.Bdd_var_by_index(16), v16);
+}
+
+TEST_F(BddTest, LookupsOutOfRangeGiveNeutralValuesAndMessages) {
+  struct Case {
+    std::function<bool()> check;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {[&] { return m.Bdd_var_by_name("nope") == zero(); }, ""},
+      {[&] { return m.Index_var_by_name("nope") == -1; }, ""},
+      {[&] { return m.Bdd_var_by_index(-1) == one(); }, ""},
+      {[&] { return m.Bdd_var_by_index(4).node == nullptr; },
+       "calling bddpp_manager::Bdd_var_by_index() with index= 4 :out of range!\n"},
+      {[&] { return m.Bdd_var_by_id(7) == zero(); },
+       "calling bddpp_manager::Bdd_var_by_id() with id= 7 :out of range!\n"},
+      {[&] { return m.Bdd_if_index(one()) == -1 && m.Bdd_if_index(zero()) == -1; }, ""},
+      {[&] { return m.Bdd_if(one()) == zero(); },
+       "\ncalling bddpp_manager::Bdd_if() with bdd index= -1 :out of range!\n"},
+      {[&] { return m.Bdd_if_id(bdd()) == -3; },
+       "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!\n"},
+      {[&] { return m.Bdd_if_index(bdd()) == -3; },
+       "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!\n"},
+      {[&] { return m.Name_var_by_bdd(one()) == "1" && m.Name_var_by_bdd(zero()) == "0"; }, ""},
+      {[&] { return m.Name_var_by_bdd(NOT(z)) == "z"; }, ""},
+      {[&] { return m.Bdd_if(AND(NOT(y), z)) == y; }, ""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(cases[i].check()) << "case " << i;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), cases[i].message) << "case " << i;
+  }
+}
+
+TEST_F(BddTest, SharedNodesSurviveUntilCollection) {
+  const long gcs = m.gc_calls;
+  bdd_node* node = nullptr;
+  {
+    bdd a = AND(x, y);
+    const long next = m.next_global_id;
+    bdd b = AND(y, x);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(m.next_global_id, next);
+    node = a.node;
+    EXPECT_EQ(node->refs_number, 2);
+  }
+  EXPECT_EQ(node->refs_number, 0);
+  const std::size_t before = m.map.size();
+  bdd again = AND(x, y);  // found again before any collection
+  EXPECT_EQ(again.node, node);
+  again = one();
+  m.Bdd_gc();
+  EXPECT_EQ(m.map.size(), before - 1);
+  EXPECT_EQ(m.map.size(), 4u);  // the variable nodes stay
+  EXPECT_EQ(m.gc_calls, gcs + 1);
+  m.Bdd_gc();
+  EXPECT_EQ(m.gc_calls, gcs + 2);
+}
+
+TEST_F(BddTest, ChainHeldOnlyByItsRootIsFreedInOneCollection) {
+  {
+    bdd chain = AND(AND(AND(x, y), NOT(z)), w);
+    chain = OR(chain, AND(NOT(x), AND(y, w)));
+    EXPECT_GT(m.map.size(), 6u);
+  }
+  m.Bdd_gc();
+  EXPECT_EQ(m.map.size(), 4u);
+}
+
+TEST_F(BddTest, HandleAssignmentCountsReferences) {
+  bdd a = AND(x, z);
+  bdd_node* n = a.node;
+  bdd b;
+  b = a;
+  EXPECT_EQ(n->refs_number, 2);
+  b = NOT(a);  // same node, other link type: no count changes
+  EXPECT_EQ(n->refs_number, 2);
+  EXPECT_EQ(b.link_type, -1);
+  b = bdd();
+  EXPECT_EQ(n->refs_number, 1);
+}
+
+TEST_F(BddTest, DiagnosticFormOfAHandle) {
+  std::ostringstream text;
+  text << bdd();
+  EXPECT_EQ(text.str().find("adr manager= "), 0u);
+  EXPECT_NE(text.str().find(", link type =0, adr node= "), std::string::npos);
+  EXPECT_EQ(text.str().find("node signature"), std::string::npos);
+  std::ostringstream var;
+  var << y;
+  EXPECT_NE(var.str().find("node signature: " + std::to_string(y.node->signature)),
+            std::string::npos);
+}
+
+TEST_F(BddTest, SignaturePacksIdAndChildGlobalIds) {
+  // x AND NOT y is the negation of the node x ? y : TRUE (then-edges stay normal).
+  const bdd f = AND(x, NOT(y));
+  EXPECT_EQ(f.link_type, -1);
+  const std::int64_t s = f.node->signature;
+  EXPECT_EQ(s >> 41, 0);
+  EXPECT_EQ((s >> 21) & 0xFFFFF, y.node->global_id);
+  EXPECT_EQ((s >> 1) & 0xFFFFF, 1);
+  EXPECT_EQ(s & 1, 1);  // normal else-link
+}
+
+TEST_F(BddTest, StatsListEveryNodeInSignatureOrder) {
+  bdd f = OR(AND(x, y), AND(z, w));
+  std::ostringstream text;
+  m.Bdd_stats(text);
+  const std::string s = text.str();
+  EXPECT_EQ(s.find("BDD MANAGER statistics:\n"), 0u);
+  EXPECT_NE(s.find("bdd variables number: 4\nIndex (Id): name --> signature\n0(0): x --> "),
+            std::string::npos);
+  EXPECT_NE(s.find("Map Nodes number: " + std::to_string(m.map.size()) + " --> useless: "),
+            std::string::npos);
+  EXPECT_NE(s.find("number of garbage collector calls: 0\n" + std::string(46, '-') + "\n"),
+            std::string::npos);
+  // Node lines are "global id: signature = ..." in ascending signature order.
+  std::istringstream lines(s.substr(s.find("(refs number)\n")));
+  std::string line;
+  std::int64_t last = -1;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    const auto colon = line.find(": ");
+    const auto eq = line.find(" = ");
+    if (colon == std::string::npos || eq == std::string::npos || line[0] == ' ') continue;
+    const std::int64_t sig = std::stoll(line.substr(colon + 2, eq - colon - 2));
+    EXPECT_LT(last, sig);
+    last = sig;
+    ++count;
+  }
+  EXPECT_EQ(count, static_cast<int>(m.map.size()));
+}
+
+TEST(BddManagerTest, DestructorFreesNodesStillHeld) {
+  // LeakSanitizer reports here if the manager leaves nodes or supports behind.
+  auto* m = new bddpp_manager();
+  bdd a = m->New_var_last("a");
+  bdd b = m->New_var_last("b");
+  bdd f = m->Bdd_or(a, b);
+  f = bdd();
+  a = bdd();
+  b = bdd();
+  delete m;
+}
