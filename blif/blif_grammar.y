@@ -1,0 +1,180 @@
+/* Grammar of the accepted BLIF subset: one model, an optional `.inputs` line, an
+   optional `.outputs` line, `.latch` lines and `.names` tables in any order, `.end`.
+   The first syntax error ends the read. Each reduction writes a trace line when the
+   reader's trace level is 1. */
+%define api.prefix {blif}
+%define parse.error verbose
+
+%code requires {
+#include <list>
+#include <string>
+}
+
+%code {
+#include <memory>
+
+#include "blif/blif_parser.h"
+
+int bliflex();
+
+namespace {
+
+void trace(int a, int b, const char* text) {
+  if (pblif_parser != nullptr) pblif_parser->trace(a, b, text);
+}
+
+// The grammar runs only on a file whose declarations were made.
+bool reader_ready() {
+  return pblif_parser != nullptr && pblif_parser->status != 0 && pblif_parser->dec != nullptr;
+}
+
+}  // namespace
+}
+
+%union {
+  std::string* str;
+  std::list<std::string>* names;
+  std::list<int>* row;
+  std::list<std::list<int>>* rows;
+  int val;
+}
+
+/* The end of input prints as "$end" in syntax error messages. */
+%token BLIFEOF 0 "$end"
+%token TOKEN_NL 258 TOKEN_model TOKEN_inputs TOKEN_outputs TOKEN_latch TOKEN_names
+%token TOKEN_end TOKEN_ZERO TOKEN_ONE TOKEN_indif
+%token <str> TOKEN_ident
+
+%type <str> ident nom_circuit next_var actual_var initial_value
+%type <names> ident_list declaration_bool
+%type <rows> prod_list
+%type <row> prod value_list
+%type <val> value
+
+%destructor { delete $$; } <str> <names> <row> <rows>
+
+%start boolean_automaton
+
+%%
+
+boolean_automaton
+  : { if (!reader_ready()) YYABORT; }
+    nom_declaration input_declarations output_declarations equations_list TOKEN_end
+      { trace(1, 1, "definition finale"); pblif_parser->finish(); }
+  ;
+
+nom_declaration
+  : TOKEN_model nom_circuit { trace(2, 1, "definition nom declaration"); delete $2; }
+  ;
+
+input_declarations
+  : %empty { trace(3, 1, "definition liste inputs vide"); }
+  | TOKEN_inputs ident_list { trace(3, 2, "definition liste inputs"); delete $2; }
+  ;
+
+output_declarations
+  : %empty { trace(4, 1, "definition liste output vide"); }
+  | TOKEN_outputs ident_list { trace(4, 2, "definition liste output"); delete $2; }
+  ;
+
+ident_list
+  : ident {
+      trace(5, 1, "creation liste ident");
+      std::unique_ptr<std::string> name($1);
+      $$ = new std::list<std::string>{*name};
+    }
+  | ident_list ident {
+      trace(5, 2, "ajout ident liste");
+      std::unique_ptr<std::string> name($2);
+      $$ = $1;
+      $$->push_back(*name);
+    }
+  ;
+
+ident
+  : TOKEN_ident { trace(6, 1, $1->c_str()); $$ = $1; }
+  ;
+
+equations_list
+  : %empty { trace(7, 1, "equation booleenne gen seule"); }
+  | equations_list equation { trace(7, 2, "ajout equation gen liste"); }
+  ;
+
+equation
+  : equation_latch { trace(8, 1, "equation de latch"); }
+  | equation_bool { trace(8, 1, "equation boolenne"); }
+  ;
+
+equation_latch
+  : TOKEN_latch next_var actual_var initial_value {
+      trace(9, 1, "def equation latch");
+      std::unique_ptr<std::string> next($2), current($3), value($4);
+      if (!pblif_parser->learn_latch(*next, *current, *value)) YYABORT;
+    }
+  ;
+
+equation_bool
+  : declaration_bool TOKEN_NL prod_list TOKEN_NL {
+      trace(10, 1, "def equation bool");
+      std::unique_ptr<std::list<std::string>> names($1);
+      std::unique_ptr<std::list<std::list<int>>> rows($3);
+      if (!pblif_parser->learn_table(*names, *rows)) YYABORT;
+    }
+  | declaration_bool TOKEN_NL {
+      trace(10, 2, "def equation bool restreinte");
+      std::unique_ptr<std::list<std::string>> names($1);
+      if (!pblif_parser->learn_table(*names, {})) YYABORT;
+    }
+  ;
+
+declaration_bool
+  : TOKEN_names ident_list { trace(11, 1, "def declaration bool"); $$ = $2; }
+  ;
+
+next_var
+  : ident { trace(12, 1, "def var suivante"); $$ = $1; }
+  ;
+
+actual_var
+  : ident { trace(13, 1, "def var actuelle"); $$ = $1; }
+  ;
+
+initial_value
+  : TOKEN_ZERO { trace(14, 1, "valeur initiale 0"); $$ = new std::string("0"); }
+  | TOKEN_ONE { trace(14, 2, "valeur initiale 1"); $$ = new std::string("1"); }
+  ;
+
+prod_list
+  : prod {
+      trace(15, 1, "premier produit");
+      std::unique_ptr<std::list<int>> row($1);
+      $$ = new std::list<std::list<int>>{*row};
+    }
+  | prod_list TOKEN_NL prod {
+      trace(15, 2, "OR produit");
+      std::unique_ptr<std::list<int>> row($3);
+      $$ = $1;
+      $$->push_back(*row);
+    }
+  ;
+
+prod
+  : value_list { trace(16, 1, "produit"); $$ = $1; }
+  ;
+
+value_list
+  : value { trace(17, 1, " liste de var a 1 element"); $$ = new std::list<int>{$1}; }
+  | value_list value { trace(17, 2, " add var liste"); $$ = $1; $$->push_back($2); }
+  ;
+
+value
+  : TOKEN_ZERO { trace(18, 1, "operateur ``0 logique''"); $$ = 0; }
+  | TOKEN_ONE { trace(18, 2, "operateur ``1 logique''"); $$ = 1; }
+  | TOKEN_indif { trace(18, 3, "indiferent detecte :"); $$ = 2; }
+  ;
+
+nom_circuit
+  : ident { trace(19, 1, "nom circuit"); $$ = $1; }
+  ;
+
+%%

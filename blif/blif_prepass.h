@@ -1,0 +1,47 @@
+// The word-level declaration pre-pass: collects the signal names of a BLIF text and
+// checks the groups they fall in, before the grammar reads the text again.
+#pragma once
+
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "blif/blif_diagnostics.h"
+
+// The names one pre-pass collects.
+struct blif_declared_names {
+  std::set<std::string> inputs;
+  std::set<std::string> outputs;
+  std::set<std::string> locals;  // other names of `.names` lines
+  std::list<std::string> next_states;  // first name of each latch line, file order
+  std::list<std::string> current_states;  // second name of each latch line, file order
+};
+
+// Reads the words of `text` (whitespace-separated; "#" to the line end is a comment;
+// a trailing "\" marks a continuation) and collects the declarations. Writes
+// "preparsing file ..." on diag's error stream for each word met after `.end`.
+blif_declared_names collect_declarations(const std::string& text, const blif_diagnostics& diag);
+
+// The errors that forbid declaring the circuit, as complete messages in reporting
+// order; empty when the names can be declared. Inputs and outputs overlapping are
+// reported alone; otherwise every next-state name that is an input or an output,
+// then every signal driven by two latches and every latch output that is an input.
+std::vector<std::string> declaration_errors(const blif_declared_names& names);
+
+// The variable names of the state and next-state groups and the buffer equations
+// that keep each group on variables of its own when a name belongs to two groups:
+// a latch output that is also a primary output reads its state through a fresh
+// state variable; a next-state name that is a latch output or feeds an earlier
+// latch too is copied into a fresh next-state variable. Fresh names contain ".",
+// which no identifier of the grammar can, and clash with no collected name.
+struct blif_layout {
+  std::list<std::string> state_vars;       // latch order
+  std::list<std::string> next_state_vars;  // latch order
+  std::vector<std::pair<std::string, std::string>> buffers;  // (defined, read) pairs
+  std::map<std::string, std::string> state_var_of;  // latch output -> state variable
+};
+
+blif_layout plan_layout(const blif_declared_names& names);

@@ -1,0 +1,112 @@
+// The declaration pre-pass: words, comments, continuations, the groups collected
+// and the errors that forbid declaring a circuit.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "blif/blif_prepass.h"
+#include "blif_test_support.h"
+
+namespace {
+
+using names_set = std::set<std::string>;
+using names_list = std::list<std::string>;
+
+blif_declared_names collect(const std::string& text, std::string* err = nullptr) {
+  std::ostringstream os;
+  blif_diagnostics d;
+  d.err = &os;
+  blif_declared_names n = collect_declarations(text, d);
+  if (err != nullptr) *err = os.str();
+  return n;
+}
+
+TEST(BlifPrepass, CollectsTheGroups) {
+  const blif_declared_names n = collect(
+      ".model top\n.inputs b a\n.outputs z\n"
+      ".names n q x\n11 1\n0- 1\n"  // defines a latch input before its latch line
+      ".latch n q 0\n.names x a z\n1- 1\n.end\n");
+  EXPECT_EQ(n.inputs, (names_set{"a", "b"}));
+  EXPECT_EQ(n.outputs, (names_set{"z"}));
+  EXPECT_EQ(n.next_states, (names_list{"n"}));
+  EXPECT_EQ(n.current_states, (names_list{"q"}));
+  EXPECT_EQ(n.locals, (names_set{"x"}));
+}
+
+TEST(BlifPrepass, WordRules) {
+  struct word_case {
+    const char* what;
+    const char* text;
+    names_set inputs;
+    names_set outputs;
+  } cases[] = {
+      {"comment words are skipped", ".model m\n.inputs a # main input\n.outputs z # out\n.end\n",
+       {"a"}, {"z"}},
+      {"comment glued to a word", ".model m\n.inputs a#b c\n.outputs z\n.end\n", {"a"}, {"z"}},
+      {"lone backslash ends an inputs line", ".model m\n.inputs a \\\n b\n.outputs z\n.end\n",
+       {"a", "b"}, {"z"}},
+      {"backslash glued to a word", ".model m\n.inputs a b\\\n c\n.outputs z\n.end\n",
+       {"a", "b", "c"}, {"z"}},
+      {"keywords are whole words", ".model m\n.inputs .inputsx\n.outputs z\n.end\n",
+       {".inputsx"}, {"z"}},
+      {"model name ignored", ".model .x\n.inputs a\n.end\n", {"a"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const blif_declared_names n = collect(c.text);
+    EXPECT_EQ(n.inputs, c.inputs);
+    EXPECT_EQ(n.outputs, c.outputs);
+  }
+}
+
+TEST(BlifPrepass, LatchLineAcrossAContinuation) {
+  const blif_declared_names n =
+      collect(".model m\n.inputs a\n.latch n \\\n q 0\n.latch \\\n r \\\n s 1\n.end\n");
+  EXPECT_EQ(n.next_states, (names_list{"n", "r"}));
+  EXPECT_EQ(n.current_states, (names_list{"q", "s"}));
+  EXPECT_TRUE(n.locals.empty());
+}
+
+TEST(BlifPrepass, PreparsingNoteOncePerEnd) {
+  std::string err;
+  collect(".model m\n.end\n", &err);
+  EXPECT_EQ(err, "preparsing file ...\n");
+  collect(".model m\n.end\n\n\n", &err);
+  EXPECT_EQ(err, "preparsing file ...\n");
+}
+
+TEST(BlifPrepass, InputsOutputsOverlapReportedAloneInOrder) {
+  const blif_declared_names n =
+      collect(".model m\n.inputs b a\n.outputs b a\n.latch a q 0\n.end\n");
+  const std::vector<std::string> e = declaration_errors(n);
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(e[0],
+            "PARSING ERROR: sets of inputs and outputs are not exclusive !\n --> Found Signal: \"a\"");
+  EXPECT_EQ(e[1],
+            "PARSING ERROR: sets of inputs and outputs are not exclusive !\n --> Found Signal: \"b\"");
+}
+
+TEST(BlifPrepass, LatchShapesThatCannotBeACircuit) {
+  const blif_declared_names n = collect(
+      ".model m\n.inputs a i\n.outputs z\n"
+      ".latch z q 0\n.latch a r 0\n.latch x q 1\n.latch y i 0\n.end\n");
+  const std::vector<std::string> e = declaration_errors(n);
+  const std::string signal = "\n --> Found Signal: ";
+  ASSERT_EQ(e.size(), 4u);
+  EXPECT_EQ(e[0], "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
+                      signal + "\"z\"");
+  EXPECT_EQ(e[1], "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
+                      signal + "\"a\"");
+  EXPECT_EQ(e[2], "PARSING ERROR: signal driven by two latches !" + signal + "\"q\"");
+  EXPECT_EQ(e[3], "PARSING ERROR: latch output is also a primary input !" + signal + "\"i\"");
+}
+
+TEST(BlifPrepass, DeclarationErrorFailsTheReadWithoutEndingIt) {
+  const recorded_read r = read_text(".model m\n.inputs a b\n.outputs b a\n.names a b\n1 1\n.end\n");
+  EXPECT_FALSE(r.circuit.ok());
+  ASSERT_EQ(r.alerts.size(), 2u);  // a then b, and no syntax error after them
+  EXPECT_NE(r.alerts[0].find("\"a\""), std::string::npos);
+  EXPECT_NE(r.alerts[1].find("\"b\""), std::string::npos);
+}
+
+}  // namespace

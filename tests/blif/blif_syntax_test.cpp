@@ -1,0 +1,189 @@
+// Scanner and grammar: the syntax error texts, line ends, continuations, the log,
+// the trace, and reading files one after the other.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "blif/blif_lexer.h"
+#include "blif_test_support.h"
+
+namespace {
+
+const char* const small_circuit =
+    ".model m\n"
+    ".inputs a b\n"
+    ".outputs y\n"
+    ".names a b y\n"
+    "11 1\n"
+    ".end\n";
+
+struct syntax_case {
+  const char* what;
+  const char* text;
+  const char* message;
+};
+
+const syntax_case syntax_cases[] = {
+    {"token after .end", ".model m\n.end\n.end\n", "syntax error, unexpected TOKEN_end, expecting $end"},
+    {"no .model", ".inputs a\n.end\n", "syntax error, unexpected TOKEN_inputs, expecting TOKEN_model"},
+    {"empty file", "", "syntax error, unexpected $end, expecting TOKEN_model"},
+    {"no model name", ".model\n.end\n", "syntax error, unexpected TOKEN_end, expecting TOKEN_ident"},
+    {"empty .inputs", ".model m\n.inputs\n.outputs y\n.end\n",
+     "syntax error, unexpected TOKEN_outputs, expecting TOKEN_ident"},
+    {"empty .outputs", ".model m\n.outputs\n.end\n",
+     "syntax error, unexpected TOKEN_end, expecting TOKEN_ident"},
+    {"empty .names", ".model m\n.names\n1\n.end\n",
+     "syntax error, unexpected TOKEN_NL, expecting TOKEN_ident"},
+    {"latch without names", ".model m\n.latch 0\n.end\n",
+     "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_ident"},
+    {"latch with one name", ".model m\n.latch n 0\n.end\n",
+     "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_ident"},
+    {"latch without initial value", ".model m\n.latch n q\n.names q n\n1 1\n.end\n",
+     "syntax error, unexpected TOKEN_names, expecting TOKEN_ZERO or TOKEN_ONE"},
+    {"blank line of spaces in the header", ".model m\n.inputs a\n  \n.outputs y\n.end\n",
+     "syntax error, unexpected TOKEN_NL, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
+    {".outputs before .inputs", ".model m\n.outputs y\n.inputs a\n.end\n",
+     "syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
+    {"no .end", ".model m\n.inputs a\n", "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
+    {"comment swallows the names line end, row of 1", ".model m\n.inputs a\n.names a y # c\n1 1\n.end\n",
+     "syntax error, unexpected TOKEN_ONE, expecting TOKEN_NL"},
+    {"comment swallows the names line end, row of 0", ".model m\n.inputs a\n.names a y # c\n0 1\n.end\n",
+     "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_NL"},
+    {"comment swallows the names line end, row of -", ".model m\n.inputs a\n.names a y # c\n- 1\n.end\n",
+     "syntax error, unexpected TOKEN_indif, expecting TOKEN_NL"},
+    {"row not ended", ".model m\n.inputs a\n.names a y\n1 1", "syntax error, unexpected $end, expecting TOKEN_NL"},
+    {"name with brackets in a table", ".model m\n.inputs a\n.names a[0] y\n1 1\n.end\n",
+     "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_NL"},
+    {"identifier in a row", ".model m\n.inputs a\n.names a y\n1 x\n.end\n",
+     "syntax error, unexpected TOKEN_ident, expecting TOKEN_NL"},
+};
+
+TEST(BlifSyntax, EachErrorStateGivesItsMessage) {
+  for (const auto& c : syntax_cases) {
+    SCOPED_TRACE(c.what);
+    expect_refused(c.text, c.message);
+  }
+}
+
+TEST(BlifSyntax, BlankLinesAndCommentsBetweenLinesAndTables) {
+  const recorded_read r = read_text(
+      "\n\n# header\n.model m\n\n.inputs a b\n\n.outputs y z\n\n"
+      ".names a b y\n11 1\n0- 1\n\n\n# between tables\n.names a z\n1 1\n.end\n");
+  ASSERT_TRUE(r.circuit.ok()) << r.err;
+  EXPECT_TRUE(r.alerts.empty());
+  EXPECT_NE(r.err.find("parsing terminated ...\n"), std::string::npos);
+}
+
+TEST(BlifSyntax, CarriageReturnLineEndsReadAsPlainOnesAndGoToTheLog) {
+  std::string crlf;
+  for (const char* p = small_circuit; *p != '\0'; ++p) {
+    if (*p == '\n') crlf += '\r';
+    crlf += *p;
+  }
+  crlf.insert(crlf.find(".end"), "\r\n");  // a blank line inside the table's line run
+  const recorded_read r = read_text(crlf);
+  ASSERT_TRUE(r.circuit.ok()) << r.err;
+  EXPECT_EQ(r.log, std::string(7, '\r'));
+}
+
+TEST(BlifSyntax, LogReceivesCharactersNoTokenTakes) {
+  const recorded_read r = read_text(".model m.2\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
+  ASSERT_TRUE(r.circuit.ok()) << r.err;
+  EXPECT_EQ(r.log, ".2");
+}
+
+TEST(BlifSyntax, ContinuationLinesAnywhere) {
+  const recorded_read r = read_text(
+      ".model m\n.inputs a \\\n  b\n.outputs \\\r\n y\n"
+      ".latch n \\\n q 1\n"
+      ".names a b \\\n q n\n1-- 1\n"
+      ".names a b\\\n y\n11 1\n.end\n");
+  ASSERT_TRUE(r.circuit.ok()) << r.err;
+  EXPECT_EQ(r.circuit.automaton->nb_inputs(), 2);
+  EXPECT_EQ(r.circuit.automaton->nb_state_vars(), 1);
+  EXPECT_EQ(r.circuit.automaton->initial_values[0], 1);
+}
+
+TEST(BlifSyntax, BackslashNotBeforeALineEndEndsTheNamesLineMode) {
+  // The backslash leaves the table's line mode, so the row joins the names line.
+  const recorded_read r = read_text(".model m\n.inputs a\n.names a \\ y\n1 1\n.end\n");
+  EXPECT_FALSE(r.circuit.ok());
+  ASSERT_EQ(r.alerts.size(), 1u);
+  EXPECT_EQ(r.alerts[0], "syntax error, unexpected TOKEN_ONE, expecting TOKEN_NL");
+}
+
+TEST(BlifSyntax, TraceLevelOneWritesOneLinePerRule) {
+  std::istringstream words(".model m\n.inputs a\n.names a y\n1 1\n.end\n");
+  std::istringstream tokens(words.str());
+  std::ostringstream log;
+  diagnostics_recorder rec;
+  class_blif_parser reader;
+  reader.diagnostics = rec.sink();
+  reader.preparse(words);
+  blifFlexLexer lexer(&tokens, &log);
+  reader.lexer = &lexer;
+  ASSERT_EQ(reader.parse(log, 1), 0);
+  EXPECT_EQ(log.str(),
+            "6 --> m\n19 --> nom circuit\n2 --> definition nom declaration\n"
+            "6 --> a\n5 --> creation liste ident\n3,2 --> definition liste inputs\n"
+            "4 --> definition liste output vide\n7 --> equation booleenne gen seule\n"
+            "6 --> a\n5 --> creation liste ident\n6 --> y\n5,2 --> ajout ident liste\n"
+            "11 --> def declaration bool\n18,2 --> operateur ``1 logique''\n"
+            "17 -->  liste de var a 1 element\n18,2 --> operateur ``1 logique''\n"
+            "17,2 -->  add var liste\n16 --> produit\n15 --> premier produit\n"
+            "10 --> def equation bool\n8 --> equation boolenne\n7,2 --> ajout equation gen liste\n"
+            "1 --> definition finale\n");
+  reader.release_circuit();
+}
+
+// The window's calling order: pre-pass on the path, scanner restarted on the open
+// stream, parse at level 0.
+int load_like_the_window(const std::string& path, const std::string& text, std::string& log_text,
+                         blif_circuit& circuit) {
+  { std::ofstream(path, std::ios::binary) << text; }
+  std::ifstream blif_stream(path, std::ios::binary);
+  std::ostringstream log;
+  diagnostics_recorder rec;
+  class_blif_parser reader;
+  reader.diagnostics = rec.sink();
+  blifFlexLexer lexer(&blif_stream, &log);
+  reader.lexer = &lexer;
+  reader.preparse(path.c_str());
+  lexer.yyrestart(&blif_stream);
+  const int r = reader.parse(log, 0);
+  circuit = reader.release_circuit();
+  log_text = log.str();
+  std::remove(path.c_str());
+  return r;
+}
+
+TEST(BlifSyntax, SecondFileReadsLikeTheFirst) {
+  const std::string path = ::testing::TempDir() + "blif_second_file.blif";
+  std::string log;
+  blif_circuit first;
+  blif_circuit second;
+  // The first file ends inside a table, in the line mode; the second starts with blank lines.
+  ASSERT_EQ(load_like_the_window(path, small_circuit, log, first), 0);
+  ASSERT_EQ(load_like_the_window(path, std::string("\n\n\n") + small_circuit, log, second), 0);
+  EXPECT_TRUE(first.ok());
+  EXPECT_TRUE(second.ok());
+  EXPECT_EQ(second.automaton->nom_output(0), "y");
+}
+
+TEST(BlifSyntax, MissingFileIsReportedAndFails) {
+  diagnostics_recorder rec;
+  std::ostringstream log;
+  const blif_circuit c = read_blif_file("/nonexistent/dir/x.blif", log, rec.sink());
+  EXPECT_FALSE(c.ok());
+  ASSERT_EQ(rec.alerts.size(), 1u);
+  EXPECT_EQ(rec.alerts[0], "PARSING ERROR: cannot read file !\n --> File: \"/nonexistent/dir/x.blif\"");
+
+  class_blif_parser reader;
+  reader.diagnostics = rec.sink();
+  reader.preparse("/nonexistent/dir/x.blif");
+  EXPECT_EQ(reader.status, 0);
+  EXPECT_EQ(reader.dec, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Reading tiny BLIF texts in tests, with the alerts, the error stream and the log
+// recorded.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "blif/blif_read.h"
+
+struct recorded_read {
+  blif_circuit circuit;
+  std::vector<std::string> alerts;
+  std::string err;  // everything written on the error stream
+  std::string log;  // what the scanner passed through
+};
+
+struct diagnostics_recorder {
+  std::vector<std::string> alerts;
+  std::ostringstream err;
+
+  blif_diagnostics sink() {
+    blif_diagnostics d;
+    d.err = &err;
+    d.alert = [this](const std::string& text) { alerts.push_back(text); };
+    return d;
+  }
+};
+
+inline recorded_read read_text(const std::string& text) {
+  diagnostics_recorder rec;
+  std::istringstream in(text);
+  std::ostringstream log;
+  recorded_read r;
+  r.circuit = read_blif_stream(in, log, rec.sink());
+  r.alerts = rec.alerts;
+  r.err = rec.err.str();
+  r.log = log.str();
+  return r;
+}
+
+// A read that fails with exactly one alert, `alert`, also written on the error stream.
+inline void expect_refused(const std::string& text, const std::string& alert) {
+  const recorded_read r = read_text(text);
+  EXPECT_FALSE(r.circuit.ok());
+  ASSERT_EQ(r.alerts.size(), 1u);
+  EXPECT_EQ(r.alerts[0], alert);
+  EXPECT_NE(r.err.find(alert + "\n"), std::string::npos);
+}
