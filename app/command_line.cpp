@@ -1,0 +1,31 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+#include "app/version.h"
+
+namespace {
+constexpr const char* unknown_option_text = "unknown option ...try no option or -h !";
+}
+
+std::string banner_text() {
+  return std::string("        quorvane: symbolic analyser of blif files\n"
+                     "        author Vellmar, version ") +
+         quorvane_version;
+}
+
+command_line_result parse_command_line(int argc, const char* const* argv) {
+  command_line_result result;
+  if (argc <= 0 || argv == nullptr) {
+    result.action = command_line_action::exit_silently;
+    return result;
+  }
+  if (argc == 1 || argv[1] == nullptr) {
+    result.action = command_line_action::start_window;
+    return result;
+  }
+  result.action = command_line_action::show_message;
+  const bool is_switch = std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-v") == 0;
+  result.message = is_switch ? banner_text() : unknown_option_text;
+  return result;
+}

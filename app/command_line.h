@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+// What the entry point does with its argument vector. Only the first argument
+// after the program name is examined; any further ones are ignored.
+enum class command_line_action {
+  exit_silently,  // no argument vector at all: end at once with status 0
+  start_window,   // the program name alone
+  show_message,   // an information switch or an unknown option: one box, status 0
+};
+
+struct command_line_result {
+  command_line_action action = command_line_action::start_window;
+  std::string message;  // text of the information box for show_message
+};
+
+command_line_result parse_command_line(int argc, const char* const* argv);
+
+// The two-line banner answered to "-h" and "-v".
+std::string banner_text();

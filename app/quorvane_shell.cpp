@@ -1,0 +1,114 @@
+#include "app/quorvane_shell.h"
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "app/circuit_reading.h"
+#include "automaton/b_automaton.h"
+
+namespace {
+
+constexpr const char* selector_message = "load blif file";
+constexpr const char* selector_pattern = "*.blif";
+
+constexpr const char* not_selected_text = "file not selected!";
+constexpr const char* not_found_text = "file not found!";
+constexpr const char* parse_error_text = "error in parsing file! ";
+constexpr const char* loop_text = "ERROR DEPENDANCE LOOP DETECTED!";
+
+}  // namespace
+
+quorvane_shell::quorvane_shell(shell_seam seam) : seam_(std::move(seam)) {}
+
+quorvane_shell::~quorvane_shell() = default;
+
+void quorvane_shell::start() {
+  window_.computing_visible = false;
+  forget_circuit();
+}
+
+void quorvane_shell::forget_circuit() {
+  current_automaton_ = clear(window_);
+  circuit_.reset();
+  seam_.refresh(window_, false);
+}
+
+void quorvane_shell::load() {
+  const std::optional<std::string> chosen = seam_.choose_file(selector_message, selector_pattern);
+  if (!chosen) {
+    seam_.show_message(not_selected_text);
+    forget_circuit();
+    return;
+  }
+  const std::string path = *chosen;
+
+  std::ifstream blif_stream;
+  std::error_code ignored;
+  // A directory opens as a stream on this platform but holds no circuit.
+  if (!std::filesystem::is_directory(path, ignored)) blif_stream.open(path);
+  log_name_ = path + ".log";
+  rst_name_ = path + ".rst";
+  // The trace file is created before the circuit file is tested.
+  std::ofstream log_stream(log_name_, std::ios::out | std::ios::trunc);
+  if (!blif_stream.is_open()) {
+    seam_.show_message(not_found_text);
+    forget_circuit();
+    return;
+  }
+
+  blif_circuit read = read_blif_circuit(path, blif_stream, log_stream, seam_.show_alert);
+  if (!read.ok()) {
+    seam_.show_message(parse_error_text);
+    forget_circuit();
+    return;
+  }
+
+  window_.choice_items.clear();
+  window_.choice_value = -1;
+  window_.choice_visible = false;
+  output_list_.clear();
+  window_.file_text = path;
+
+  // The circuit read before is released here: nothing refers to it any more.
+  circuit_ = std::make_unique<blif_circuit>(std::move(read));
+  current_automaton_ = circuit_->automaton.get();
+  current_automaton_->show_message = seam_.show_message;
+  if (!current_automaton_->sort().empty()) {
+    seam_.show_message(loop_text);
+    forget_circuit();
+    return;
+  }
+  for (int k = 0; k < current_automaton_->nb_outputs(); ++k) {
+    const std::string name = current_automaton_->nom_output(k);
+    output_list_.push_back(name);
+    window_.choice_items.push_back(name);
+  }
+  window_.choice_visible = true;
+  seam_.refresh(window_, false);
+}
+
+void quorvane_shell::pick_output(int index) {
+  if (index < 0 || index >= static_cast<int>(window_.choice_items.size())) return;
+  window_.choice_value = index;
+  window_.check_buttons_visible = true;
+  seam_.refresh(window_, false);
+}
+
+void quorvane_shell::press_check(check_kind kind) {
+  const int k = window_.choice_value;
+  if (k < 0 || current_automaton_ == nullptr) return;
+
+  window_.computing_visible = true;
+  seam_.refresh(window_, true);  // "computing process ..." is drawn before the check starts
+
+  const check_stats stats = run_property_check(kind, rst_name_, current_automaton_, output_list_, k);
+  const std::string name = current_automaton_->nom_output(k);
+  if (!stats.report_written) {
+    seam_.show_alert("cannot write the result file " + rst_name_);
+  }
+  seam_.show_message(verdict_message(kind, stats.verdict != 0, name, rst_name_, stats.report_written));
+
+  window_.computing_visible = false;
+  seam_.refresh(window_, false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "check/checks.h"
+
+// The seven checks in the fixed order of the check buttons.
+inline constexpr std::array<check_kind, 7> check_button_order = {
+    check_kind::always_true,     check_kind::always_false, check_kind::backward_always_false,
+    check_kind::exists_true,     check_kind::exists_false, check_kind::exh_exists_true,
+    check_kind::exh_exists_false,
+};
+
+// Command-line name of a check ("always-true", "backtrack", "exh-exists-false", ...).
+const char* check_option_name(check_kind kind);
+std::optional<check_kind> check_kind_from_option(const std::string& name);
+
+// Whether the check asks for existence, so that its report holds paths when the
+// property holds (for the "always" checks, when it fails).
+bool check_kind_is_exists(check_kind kind);
+
+// Text of the information box after a check: "output " + name + the verdict
+// wording, followed by "results in " and the result file's path when the
+// verdict rests on paths found and the report was written.
+std::string verdict_message(check_kind kind, bool holds, const std::string& output_name,
+                            const std::string& rst_name, bool report_written = true);

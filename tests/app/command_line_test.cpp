@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const std::string banner =
+    "        quorvane: symbolic analyser of blif files\n        author Vellmar, version 0.3.1";
+const std::string unknown = "unknown option ...try no option or -h !";
+
+struct command_case {
+  std::vector<const char*> args;
+  command_line_action action;
+  std::string message;
+};
+
+TEST(CommandLine, OnlyTheFirstArgumentDecides) {
+  const std::vector<command_case> cases = {
+      {{"quorvane"}, command_line_action::start_window, ""},
+      {{"quorvane", "-h"}, command_line_action::show_message, banner},
+      {{"quorvane", "-v"}, command_line_action::show_message, banner},
+      {{"quorvane", "-h", "extra", "-x"}, command_line_action::show_message, banner},
+      {{"quorvane", "-H"}, command_line_action::show_message, unknown},
+      {{"quorvane", "--help"}, command_line_action::show_message, unknown},
+      {{"quorvane", "circuit.blif", "-h"}, command_line_action::show_message, unknown},
+      {{"quorvane", ""}, command_line_action::show_message, unknown},
+  };
+  for (const command_case& c : cases) {
+    std::vector<const char*> argv = c.args;
+    argv.push_back(nullptr);
+    const command_line_result r = parse_command_line(static_cast<int>(c.args.size()), argv.data());
+    EXPECT_EQ(r.action, c.action) << c.args.size() << " arguments, first " << c.args.back();
+    EXPECT_EQ(r.message, c.message) << c.args.back();
+  }
+}
+
+TEST(CommandLine, NoArgumentVectorEndsSilently) {
+  EXPECT_EQ(parse_command_line(0, nullptr).action, command_line_action::exit_silently);
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// The load and check actions of the window, run with a scripted file selector
+// and recorded message boxes, without a display.
+#include "app/quorvane_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "automaton/b_automaton.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A combinational circuit whose outputs, z and a, are listed in reverse byte order.
+constexpr const char* za_blif =
+    ".model za\n.inputs x\n.outputs z a\n.names x z\n1 1\n.names x a\n0 1\n.end\n";
+
+// One latch (0, then 1 for ever); output one is constant 1, zero constant 0.
+constexpr const char* constants_blif =
+    ".model constants\n.inputs i\n.outputs zero one\n.latch n s 0\n"
+    ".names s n\n0 1\n1 1\n.names one\n1\n.names zero\n.end\n";
+
+constexpr const char* loop_blif =
+    ".model loop\n.inputs x\n.outputs y\n.names x b y\n11 1\n.names y b\n1 1\n.end\n";
+
+constexpr const char* syntax_error_blif = ".model bad\n.outputs y\n.inputs x\n.end\n";
+
+constexpr const char* overlap_blif = ".model overlap\n.inputs a\n.outputs a\n.names a\n1\n.end\n";
+
+// Identifiers may hold "_" and "@", which the toolkit's menus would interpret.
+constexpr const char* odd_names_blif =
+    ".model odd\n.inputs x\n.outputs x_y @z a@_b\n.names x x_y\n1 1\n.names x @z\n0 1\n"
+    ".names x a@_b\n1 1\n.end\n";
+
+class ShellTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / (std::string("quorvane 100%s ") + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    shell_.start();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  void load(const std::string& path) {
+    answers_.push_back(path);
+    shell_.load();
+  }
+  void cancel() {
+    answers_.push_back(std::nullopt);
+    shell_.load();
+  }
+
+  void expect_no_circuit() const {
+    const window_model& w = shell_.window();
+    EXPECT_EQ(shell_.current_automaton(), nullptr);
+    EXPECT_FALSE(w.choice_visible);
+    EXPECT_TRUE(w.choice_items.empty());
+    EXPECT_EQ(w.choice_value, -1);
+    EXPECT_FALSE(w.check_buttons_visible);
+    EXPECT_EQ(w.file_text, "");
+  }
+
+  std::string last_box() const { return boxes_.empty() ? "" : boxes_.back(); }
+
+  shell_seam seam() {
+    shell_seam s;
+    s.choose_file = [this](const std::string& message, const std::string& pattern) {
+      selector_calls_.push_back(message + " " + pattern);
+      std::optional<std::string> answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    };
+    s.show_message = [this](const std::string& text) { boxes_.push_back("message: " + text); };
+    s.show_alert = [this](const std::string& text) { boxes_.push_back("alert: " + text); };
+    s.refresh = [this](const window_model& w, bool draw_now) {
+      if (draw_now) drawn_.push_back(w);
+    };
+    return s;
+  }
+
+  fs::path dir_;
+  std::deque<std::optional<std::string>> answers_;
+  std::vector<std::string> selector_calls_;
+  std::vector<std::string> boxes_;
+  std::vector<window_model> drawn_;
+  quorvane_shell shell_{seam()};
+};
+
+TEST_F(ShellTest, StartsWithoutCircuit) {
+  expect_no_circuit();
+  EXPECT_FALSE(shell_.window().computing_visible);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ShellTest, LoadFillsTheChoiceInOutputOrder) {
+  const std::string path = write("c.blif", za_blif);
+  load(path);
+  EXPECT_EQ(selector_calls_, std::vector<std::string>{"load blif file *.blif"});
+  EXPECT_TRUE(boxes_.empty());
+  ASSERT_NE(shell_.current_automaton(), nullptr);
+  const window_model& w = shell_.window();
+  EXPECT_TRUE(w.choice_visible);
+  EXPECT_EQ(w.choice_items, (std::vector<std::string>{"a", "z"}));
+  EXPECT_EQ(shell_.output_list(), (std::list<std::string>{"a", "z"}));
+  EXPECT_EQ(w.choice_value, -1);
+  EXPECT_FALSE(w.check_buttons_visible);
+  EXPECT_EQ(w.file_text, path);
+  EXPECT_EQ(shell_.log_name(), path + ".log");
+  EXPECT_EQ(shell_.rst_name(), path + ".rst");
+  EXPECT_TRUE(fs::exists(path + ".log"));
+
+  shell_.pick_output(1);
+  EXPECT_EQ(shell_.window().choice_value, 1);
+  EXPECT_TRUE(shell_.window().check_buttons_visible);
+  shell_.pick_output(1);  // picking again changes nothing
+  EXPECT_TRUE(shell_.window().check_buttons_visible);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ShellTest, NamesAreListedExactlyAsInTheFile) {
+  load(write("odd.blif", odd_names_blif));
+  EXPECT_TRUE(boxes_.empty()) << last_box();
+  EXPECT_EQ(shell_.window().choice_items, (std::vector<std::string>{"@z", "a@_b", "x_y"}));
+}
+
+struct failed_load {
+  const char* name;
+  const char* blif;  // null: the file does not exist
+  std::vector<std::string> boxes;
+};
+
+TEST_F(ShellTest, FailedLoadsEndWithoutCircuit) {
+  const std::string parse_error = "message: error in parsing file! ";
+  const std::vector<failed_load> cases = {
+      {"missing.blif", nullptr, {"message: file not found!"}},
+      {"loop.blif", loop_blif, {"message: ERROR DEPENDANCE LOOP DETECTED!"}},
+      {"syntax.blif",
+       syntax_error_blif,
+       {"alert: syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or "
+        "TOKEN_end",
+        parse_error}},
+      {"overlap.blif",
+       overlap_blif,
+       {"alert: PARSING ERROR: sets of inputs and outputs are not exclusive !\n --> Found Signal: "
+        "\"a\"",
+        parse_error}},
+  };
+  const std::string good = write("good.blif", za_blif);
+  for (const failed_load& c : cases) {
+    load(good);
+    shell_.pick_output(0);
+    boxes_.clear();
+    const std::string path = c.blif ? write(c.name, c.blif) : (dir_ / c.name).string();
+    load(path);
+    EXPECT_EQ(boxes_, c.boxes) << c.name;
+    expect_no_circuit();
+    EXPECT_EQ(shell_.rst_name(), path + ".rst") << c.name;
+    EXPECT_TRUE(fs::exists(path + ".log")) << c.name;
+  }
+  EXPECT_EQ(fs::file_size(dir_ / "missing.blif.log"), 0u);
+}
+
+TEST_F(ShellTest, CancellingEmptiesTheWindowButKeepsTheFileNames) {
+  const std::string path = write("c.blif", za_blif);
+  load(path);
+  shell_.pick_output(0);
+  cancel();
+  EXPECT_EQ(boxes_, std::vector<std::string>{"message: file not selected!"});
+  expect_no_circuit();
+  EXPECT_EQ(shell_.rst_name(), path + ".rst");
+}
+
+TEST_F(ShellTest, SecondLoadReplacesOutputsAndNeedsANewPick) {
+  load(write("first.blif", constants_blif));
+  shell_.pick_output(1);
+  load(write("second.blif", za_blif));
+  const window_model& w = shell_.window();
+  EXPECT_EQ(w.choice_items, (std::vector<std::string>{"a", "z"}));
+  EXPECT_EQ(shell_.output_list(), (std::list<std::string>{"a", "z"}));
+  EXPECT_EQ(w.choice_value, -1);
+  EXPECT_TRUE(w.check_buttons_visible);  // as they were before the load
+  shell_.press_check(check_kind::always_true);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "second.blif.rst"));
+}
+
+TEST_F(ShellTest, EveryButtonWordsItsVerdict) {
+  const std::string path = write("c.blif", constants_blif);
+  const std::string rst = path + ".rst";
+  load(path);
+  ASSERT_EQ(shell_.window().choice_items, (std::vector<std::string>{"one", "zero"}));
+  struct expected {
+    check_kind kind;
+    std::string one;   // verdict text for output "one" (constant 1)
+    std::string zero;  // and for "zero" (constant 0)
+  };
+  const std::string results = " \n\nresults in " + rst;
+  const std::vector<expected> cases = {
+      {check_kind::always_true, " always true: \n\n PROPERTY VERIFIED!",
+       " always true: FALSE PROPERTY!" + results},
+      {check_kind::always_false, " always false: FALSE PROPERTY!" + results,
+       " always false: \n\n PROPERTY VERIFIED!"},
+      {check_kind::backward_always_false, " always false: FALSE PROPERTY!" + results,
+       " always false by backtract: \n\n PROPERTY VERIFIED!"},
+      {check_kind::exists_true, " exists as true: \n\n PROPERTY VERIFIED!" + results,
+       " exists as true: FALSE PROPERTY!"},
+      {check_kind::exists_false, " exists as false: FALSE PROPERTY!",
+       " exists as false: \n\n PROPERTY VERIFIED!" + results},
+      {check_kind::exh_exists_true, " exists as true: \n\n PROPERTY VERIFIED!" + results,
+       " exists as true: FALSE PROPERTY!"},
+      {check_kind::exh_exists_false, " exists as false: FALSE PROPERTY!",
+       " exists as false: \n\n PROPERTY VERIFIED!" + results},
+  };
+  for (int k = 0; k < 2; ++k) {
+    shell_.pick_output(k);
+    for (const expected& c : cases) {
+      boxes_.clear();
+      drawn_.clear();
+      fs::remove(rst);
+      shell_.press_check(c.kind);
+      const std::string name = k == 0 ? "one" : "zero";
+      EXPECT_EQ(boxes_, std::vector<std::string>{"message: output " + name + (k == 0 ? c.one : c.zero)})
+          << check_option_name(c.kind);
+      std::ifstream report(rst);
+      std::string header;
+      std::getline(report, header);
+      EXPECT_NE(header, "") << check_option_name(c.kind) << ": no report in " << rst;
+      // "computing process ..." is drawn before the check and hidden after it.
+      ASSERT_EQ(drawn_.size(), 1u);
+      EXPECT_TRUE(drawn_[0].computing_visible);
+      EXPECT_FALSE(shell_.window().computing_visible);
+    }
+  }
+  EXPECT_EQ(shell_.window().choice_value, 1);
+  EXPECT_EQ(shell_.output_list(), (std::list<std::string>{"one", "zero"}));
+}
+
+TEST_F(ShellTest, ChecksReachTheChosenPosition) {
+  const std::string path = write("c.blif", za_blif);
+  load(path);
+  shell_.pick_output(1);
+  shell_.press_check(check_kind::always_true);
+  EXPECT_EQ(last_box(),
+            "message: output z always true: FALSE PROPERTY! \n\nresults in " + path + ".rst");
+  std::ifstream report(path + ".rst");
+  std::string header;
+  std::getline(report, header);
+  EXPECT_EQ(header, "CHECK PROPERTY: z IS ALWAYS TRUE");
+}
+
+TEST_F(ShellTest, UnwritableReportIsNotNamed) {
+  const std::string path = write("c.blif", za_blif);
+  load(path);
+  fs::create_directory(path + ".rst");  // the report cannot be written there
+  shell_.pick_output(1);
+  shell_.press_check(check_kind::always_true);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0], "alert: cannot write the result file " + path + ".rst");
+  EXPECT_EQ(boxes_[1], "message: output z always true: FALSE PROPERTY!");
+}
+
+TEST_F(ShellTest, ACheckWithoutSelectionDoesNothing) {
+  load(write("c.blif", za_blif));
+  shell_.press_check(check_kind::exists_true);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(drawn_.empty());
+}
+
+TEST_F(ShellTest, DirectoryIsNotACircuit) {
+  load(dir_.string());
+  EXPECT_EQ(boxes_, std::vector<std::string>{"message: file not found!"});
+  expect_no_circuit();
+}
+
+}  // namespace
