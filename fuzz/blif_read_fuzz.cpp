@@ -1,0 +1,21 @@
+// Fuzz target: any bytes as a BLIF file, through the pre-pass, the grammar, the
+// equations, the automaton and its loop detection. A read may fail; it must never
+// crash, hang, leak or end the process.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "blif/blif_read.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+  std::ostringstream log;
+  std::ostringstream err;
+  blif_diagnostics quiet;
+  quiet.err = &err;
+  quiet.alert = [](const std::string&) {};
+  blif_circuit circuit = read_blif_stream(in, log, quiet);
+  if (circuit.ok()) circuit.automaton->sort();
+  return 0;
+}
