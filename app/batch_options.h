@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "check/checks.h"
+
+// Options of the batch program, quorvane-check.
+struct batch_options {
+  std::string file;                  // the BLIF file
+  std::vector<std::string> outputs;  // empty: every output, in output order
+  std::vector<check_kind> checks;    // in the order asked, each once
+  bool json = false;                 // one JSON object per line instead of text
+  std::optional<std::string> report_dir;  // one report per output and check there
+  bool quiet = false;                // no engine traces on the error stream
+};
+
+enum class batch_request { run, help, version, usage_error };
+
+struct batch_parse_result {
+  batch_request request = batch_request::run;
+  batch_options options;
+  std::string error;  // for usage_error
+};
+
+// Parses the arguments after the program name. Options and the file may come
+// in any order; "--" ends the options. Long options take their value as the
+// next argument or after "=".
+batch_parse_result parse_batch_options(const std::vector<std::string>& args);
+
+// The checks run when no -c option is given: the four forward checks and the
+// backward one.
+std::vector<check_kind> default_batch_checks();
+
+// The manual page printed by --help.
+std::string batch_help_text();

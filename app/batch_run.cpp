@@ -1,0 +1,155 @@
+#include "app/batch_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <list>
+#include <sstream>
+
+#include "app/quorvane_shell.h"
+#include "app/verdicts.h"
+#include "automaton/b_automaton.h"
+
+namespace {
+
+// A stream buffer that drops everything written to it.
+class null_buffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+// Sends what is written to `stream` nowhere while it lives.
+class stream_silencer {
+ public:
+  explicit stream_silencer(std::ostream& stream) : stream_(stream), saved_(stream.rdbuf(&sink_)) {}
+  ~stream_silencer() { stream_.rdbuf(saved_); }
+  stream_silencer(const stream_silencer&) = delete;
+  stream_silencer& operator=(const stream_silencer&) = delete;
+
+ private:
+  null_buffer sink_;
+  std::ostream& stream_;
+  std::streambuf* saved_;
+};
+
+std::string one_line(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Where the report of one check goes: the window's file, or one file per
+// output and check in the report folder.
+std::string report_path(const batch_options& options, const std::string& rst_name,
+                        const std::string& output, check_kind kind) {
+  if (!options.report_dir) return rst_name;
+  const std::string circuit = std::filesystem::path(options.file).filename().string();
+  return (std::filesystem::path(*options.report_dir) /
+          (circuit + "." + output + "." + check_option_name(kind) + ".rst"))
+      .string();
+}
+
+void print_result(const batch_options& options, const std::string& output, check_kind kind,
+                  const check_stats& stats, const std::string& report, std::ostream& out) {
+  const bool holds = stats.verdict != 0;
+  if (!options.json) {
+    out << check_option_name(kind) << ": "
+        << one_line(verdict_message(kind, holds, output, report, stats.report_written)) << '\n';
+    return;
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.3f", stats.seconds);
+  out << "{\"file\":" << json_string(options.file) << ",\"output\":" << json_string(output)
+      << ",\"check\":" << json_string(check_option_name(kind))
+      << ",\"verdict\":" << (holds ? "\"holds\"" : "\"fails\"") << ",\"cases\":" << stats.cases
+      << ",\"states\":" << stats.states << ",\"seconds\":" << seconds
+      << ",\"report\":" << (stats.report_written ? json_string(report) : "null") << "}\n";
+}
+
+}  // namespace
+
+std::string json_string(const std::string& text) {
+  std::string quoted = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\t': quoted += "\\t"; break;
+      case '\r': quoted += "\\r"; break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          quoted += escaped;
+        } else {
+          quoted += static_cast<char>(c);
+        }
+    }
+  }
+  return quoted + "\"";
+}
+
+int run_batch(const batch_options& options, std::ostream& out, std::ostream& err) {
+  // Messages keep the error stream even while quiet silences the engine's traces.
+  std::ostream messages(err.rdbuf());
+  std::unique_ptr<stream_silencer> silence;
+  if (options.quiet) silence = std::make_unique<stream_silencer>(std::cerr);
+
+  shell_seam seam;
+  seam.choose_file = [&options](const std::string&, const std::string&) {
+    return std::optional<std::string>(options.file);
+  };
+  seam.show_message = [&messages](const std::string& text) { messages << text << std::endl; };
+  // The reader writes its errors on the error stream itself; when that is
+  // silenced, they are shown here instead.
+  seam.show_alert = [&messages, &options](const std::string& text) {
+    if (options.quiet) messages << text << std::endl;
+  };
+  seam.refresh = [](const window_model&, bool) {};
+
+  quorvane_shell shell(seam);
+  shell.start();
+  shell.load();
+  b_automaton* automaton = shell.current_automaton();
+  if (automaton == nullptr) return batch_error;
+  automaton->show_message = [&messages](const std::string& text) { messages << text << std::endl; };
+
+  const std::list<std::string>& names = shell.output_list();
+  std::vector<int> positions;
+  if (options.outputs.empty()) {
+    for (std::size_t k = 0; k < names.size(); ++k) positions.push_back(static_cast<int>(k));
+  }
+  for (const std::string& wanted : options.outputs) {
+    const auto found = std::find(names.begin(), names.end(), wanted);
+    if (found == names.end()) {
+      messages << "quorvane-check: no output named '" << wanted << "' in " << options.file
+               << std::endl;
+      return batch_error;
+    }
+    positions.push_back(static_cast<int>(std::distance(names.begin(), found)));
+  }
+  if (options.report_dir) {
+    std::error_code failed;
+    std::filesystem::create_directories(*options.report_dir, failed);
+    if (failed) {
+      messages << "quorvane-check: cannot create the report folder " << *options.report_dir << ": "
+               << failed.message() << std::endl;
+      return batch_error;
+    }
+  }
+
+  int status = batch_all_hold;
+  for (int k : positions) {
+    const std::string output = automaton->nom_output(k);
+    for (check_kind kind : options.checks) {
+      const std::string report = report_path(options, shell.rst_name(), output, kind);
+      const check_stats stats = run_property_check(kind, report, automaton, names, k);
+      if (!stats.report_written) messages << "cannot write the result file " << report << std::endl;
+      if (stats.verdict == 0) status = batch_some_fail;
+      print_result(options, output, kind, stats, report, out);
+      out.flush();
+    }
+  }
+  return status;
+}

@@ -1,0 +1,180 @@
+// The batch front end: its options, its lines and its exit statuses.
+#include "app/batch_options.h"
+#include "app/batch_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/verdicts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct options_case {
+  std::vector<std::string> args;
+  batch_request request;
+  std::string error;  // start of the usage error text
+};
+
+TEST(BatchOptions, RequestsAndUsageErrors) {
+  const std::vector<options_case> cases = {
+      {{"c.blif"}, batch_request::run, ""},
+      {{"-h"}, batch_request::help, ""},
+      {{"--help", "c.blif"}, batch_request::help, ""},
+      {{"-V"}, batch_request::version, ""},
+      {{"--version"}, batch_request::version, ""},
+      {{}, batch_request::usage_error, "no BLIF file"},
+      {{"a.blif", "b.blif"}, batch_request::usage_error, "more than one file"},
+      {{"-x", "c.blif"}, batch_request::usage_error, "unknown option '-x'"},
+      {{"--outputs", "z", "c.blif"}, batch_request::usage_error, "unknown option"},
+      {{"-c", "sometimes", "c.blif"}, batch_request::usage_error, "unknown check kind 'sometimes'"},
+      {{"c.blif", "-o"}, batch_request::usage_error, "option '-o' needs a value"},
+      {{"--json=yes", "c.blif"}, batch_request::usage_error, "option '--json' takes no value"},
+      {{"--report-dir=", "c.blif"}, batch_request::usage_error, "empty report folder"},
+      {{"-qx", "c.blif"}, batch_request::usage_error, "unknown option"},
+  };
+  for (const options_case& c : cases) {
+    const batch_parse_result r = parse_batch_options(c.args);
+    const std::string shown = c.args.empty() ? "(none)" : c.args.front();
+    EXPECT_EQ(r.request, c.request) << shown;
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << shown << ": " << r.error;
+  }
+}
+
+TEST(BatchOptions, ValuesInEveryForm) {
+  const batch_parse_result r = parse_batch_options(
+      {"-o", "z", "--output=a", "-oz", "-c", "backtrack", "--check", "all", "--json", "-q",
+       "--report-dir", "out", "--", "-odd.blif"});
+  ASSERT_EQ(r.request, batch_request::run) << r.error;
+  EXPECT_EQ(r.options.file, "-odd.blif");
+  EXPECT_EQ(r.options.outputs, (std::vector<std::string>{"z", "a"}));
+  ASSERT_EQ(r.options.checks.size(), 7u);
+  EXPECT_EQ(r.options.checks.front(), check_kind::backward_always_false);
+  EXPECT_TRUE(r.options.json);
+  EXPECT_TRUE(r.options.quiet);
+  EXPECT_EQ(r.options.report_dir, std::optional<std::string>("out"));
+
+  const batch_parse_result d = parse_batch_options({"c.blif"});
+  EXPECT_EQ(d.options.checks, default_batch_checks());
+  EXPECT_TRUE(d.options.outputs.empty());
+}
+
+TEST(BatchOptions, HelpNamesEveryCheck) {
+  const std::string help = batch_help_text();
+  for (check_kind kind : check_button_order) {
+    EXPECT_NE(help.find(check_option_name(kind)), std::string::npos) << check_option_name(kind);
+  }
+  EXPECT_NE(help.find("0.3.1"), std::string::npos);
+}
+
+TEST(BatchJson, StringsAreEscaped) {
+  EXPECT_EQ(json_string("a\"b\\c\nd\x01"), "\"a\\\"b\\\\c\\nd\\u0001\"");
+  EXPECT_EQ(json_string("/tmp/100%s/c.blif"), "\"/tmp/100%s/c.blif\"");
+}
+
+// Output "one" is constant 1 and "zero" constant 0.
+constexpr const char* constants_blif =
+    ".model constants\n.inputs i\n.outputs zero one\n.latch n s 0\n"
+    ".names s n\n0 1\n1 1\n.names one\n1\n.names zero\n.end\n";
+
+class BatchRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           (std::string("quorvane batch ") + testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    circuit_ = (dir_ / "c.blif").string();
+    std::ofstream(circuit_) << constants_blif;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  int run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    args.push_back(circuit_);
+    args.push_back("-q");
+    const batch_parse_result parsed = parse_batch_options(args);
+    EXPECT_EQ(parsed.request, batch_request::run) << parsed.error;
+    return run_batch(parsed.options, out_, err_);
+  }
+
+  fs::path dir_;
+  std::string circuit_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(BatchRun, StatusFollowsTheVerdicts) {
+  EXPECT_EQ(run({"-o", "one", "-c", "always-true", "-c", "exists-true"}), batch_all_hold);
+  EXPECT_EQ(out_.str(),
+            "always-true: output one always true:    PROPERTY VERIFIED!\n"
+            "exists-true: output one exists as true:    PROPERTY VERIFIED!   results in " +
+                circuit_ + ".rst\n");
+  EXPECT_EQ(err_.str(), "");
+  EXPECT_EQ(run({"-o", "zero", "-c", "always-true"}), batch_some_fail);
+  EXPECT_EQ(out_.str(),
+            "always-true: output zero always true: FALSE PROPERTY!   results in " + circuit_ + ".rst\n");
+  EXPECT_TRUE(fs::exists(circuit_ + ".log"));
+}
+
+TEST_F(BatchRun, DefaultIsEveryOutputInOutputOrder) {
+  EXPECT_EQ(run({"-c", "exists-false"}), batch_some_fail);
+  EXPECT_EQ(out_.str(),
+            "exists-false: output one exists as false: FALSE PROPERTY!\n"
+            "exists-false: output zero exists as false:    PROPERTY VERIFIED!   results in " +
+                circuit_ + ".rst\n");
+}
+
+TEST_F(BatchRun, JsonLinesAndOneReportPerCheck) {
+  const std::string reports = (dir_ / "reports").string();
+  EXPECT_EQ(run({"--json", "--report-dir", reports, "-o", "zero", "-c", "always-false", "-c",
+                 "exh-exists-false"}),
+            batch_all_hold);
+  std::istringstream lines(out_.str());
+  std::string first, second, extra;
+  ASSERT_TRUE(std::getline(lines, first));
+  ASSERT_TRUE(std::getline(lines, second));
+  EXPECT_FALSE(std::getline(lines, extra));
+  const std::string report = (fs::path(reports) / "c.blif.zero.always-false.rst").string();
+  EXPECT_EQ(first.rfind("{\"file\":" + json_string(circuit_) +
+                            ",\"output\":\"zero\",\"check\":\"always-false\",\"verdict\":\"holds\",",
+                        0),
+            0u)
+      << first;
+  EXPECT_NE(first.find(",\"report\":" + json_string(report) + "}"), std::string::npos) << first;
+  EXPECT_NE(second.find("\"check\":\"exh-exists-false\""), std::string::npos) << second;
+  EXPECT_TRUE(fs::exists(report));
+  EXPECT_TRUE(fs::exists(fs::path(reports) / "c.blif.zero.exh-exists-false.rst"));
+  EXPECT_FALSE(fs::exists(circuit_ + ".rst"));
+}
+
+TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
+  EXPECT_EQ(run({"-o", "nothing"}), batch_error);
+  EXPECT_EQ(out_.str(), "");
+  EXPECT_NE(err_.str().find("no output named 'nothing'"), std::string::npos) << err_.str();
+
+  circuit_ = (dir_ / "missing.blif").string();
+  EXPECT_EQ(run({}), batch_error);
+  EXPECT_EQ(err_.str(), "file not found!\n");
+
+  circuit_ = (dir_ / "bad.blif").string();
+  std::ofstream(circuit_) << ".model bad\n.outputs y\n.inputs x\n.end\n";
+  EXPECT_EQ(run({}), batch_error);
+  EXPECT_EQ(err_.str(),
+            "syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or "
+            "TOKEN_end\nerror in parsing file! \n");
+}
+
+TEST_F(BatchRun, UnwritableReportIsNotNamed) {
+  fs::create_directory(circuit_ + ".rst");
+  EXPECT_EQ(run({"--json", "-o", "one", "-c", "always-true"}), batch_all_hold);
+  EXPECT_NE(out_.str().find("\"report\":null}"), std::string::npos) << out_.str();
+  EXPECT_NE(err_.str().find("cannot write the result file " + circuit_ + ".rst"), std::string::npos);
+}
+
+}  // namespace
