@@ -24,12 +24,22 @@ void record_box(const char* kind, const std::string& text) {
 
 }  // namespace
 
+std::string verbatim_box_text(const std::string& text) {
+  std::string drawn;
+  drawn.reserve(text.size());
+  for (char c : text) {
+    drawn += c;
+    if (c == '@') drawn += '@';
+  }
+  return drawn;
+}
+
 void fl_show_Smessages(const std::string& text) {
   record_box("message", text);
-  fl_message("%s", text.c_str());
+  fl_message("%s", verbatim_box_text(text).c_str());
 }
 
 void fl_show_Salert(const std::string& text) {
   record_box("alert", text);
-  fl_alert("%s", text.c_str());
+  fl_alert("%s", verbatim_box_text(text).c_str());
 }

@@ -12,3 +12,8 @@
 // real window can read what the boxes said.
 void fl_show_Smessages(const std::string& text);
 void fl_show_Salert(const std::string& text);
+
+// `text` as the toolkit's boxes must be given it to draw it unchanged: their
+// labels read "@" as the start of a symbol (so "output a@b ..." would end after
+// "a"), and a doubled "@@" as one "@".
+std::string verbatim_box_text(const std::string& text);

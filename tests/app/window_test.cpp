@@ -1,10 +1,10 @@
-// The main window's widgets and how a window model shows in them; runs without
-// a display (nothing is shown).
+// The main window's widgets, how a window model shows in them, and the text
+// handed to the message boxes; runs without a display (nothing is shown).
 #include "app/winquorvane_interface.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "app/fl_messages.h"
 
 namespace {
 
@@ -99,6 +99,21 @@ TEST(Window, ModelStatesShowInTheWidgets) {
   for (Fl_Button* button : window.check_buttons()) EXPECT_FALSE(button->visible());
   EXPECT_STREQ(window.file_output->value(), "");
   EXPECT_FALSE(window.computing_box->visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MessageBoxes, EveryAtSignIsDoubledForTheToolkit) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"output a@b always true: 100%s", "output a@@b always true: 100%s"},
+      {"@z", "@@z"},
+      {"x@", "x@@"},
+      {"@@", "@@@@"},
+      {"no symbol & here", "no symbol & here"},
+  };
+  for (const auto& [text, drawn] : cases) EXPECT_EQ(verbatim_box_text(text), drawn) << text;
 }
 
 }  // namespace
