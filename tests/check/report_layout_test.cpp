@@ -1,0 +1,127 @@
+// The exact text of the result file on tiny circuits (seconds masked).
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "check/checks.h"
+#include "circuit_loader.h"
+
+namespace {
+
+using check_testing::load_blif_text;
+using check_testing::read_file;
+
+const char* const output_of_input = ".model m\n.inputs a\n.outputs z\n.names a z\n1 1\n.end\n";
+const char* const delayed_witness =
+    ".model m\n.inputs a\n.outputs z\n.latch n s 0\n.names a n\n1 1\n.names s a z\n10 1\n.end\n";
+const char* const without_tables = ".model m\n.inputs a\n.outputs z\n.end\n";
+
+struct layout_case {
+  const char* name;
+  const char* blif;
+  check_kind kind;
+  int verdict;
+  const char* report;
+};
+
+const layout_case layout_cases[] = {
+    {"always_true_self_loop", output_of_input, check_kind::always_true, 0,
+     "CHECK PROPERTY: z IS ALWAYS TRUE\n\n"
+     "PATH: 1\n- not a  ---> not z ::\n\n-----------------------------------------------\n"
+     "PATH: 2\n- a  ---> z ::\n- not a  ---> not z ::\n\n"
+     "-----------------------------------------------\n"
+     "EXPLORATION TERMINATED IN # SECONDS, COVERING 1 REAL STATES:\n"
+     "   ==> FINDING 2 BAD CASES... \n"},
+    {"exists_false_one_step", output_of_input, check_kind::exists_false, 1,
+     "CHECK PROPERTY: z EXISTS AS FALSE\n\n"
+     "PATH: 1\n- not a  ---> not z ::\n\n-----------------------------------------------\n"
+     "PATH: 2\n- a  ---> z ::\n- not a  ---> not z ::\n\n"
+     "-----------------------------------------------\n"
+     "EXPLORATION TERMINATED IN # SECONDS, COVERING 1 REAL STATES:\n"
+     "   ==> FINDING 2 GOOD CASES... \n"},
+    {"exists_true_two_steps", delayed_witness, check_kind::exists_true, 1,
+     "CHECK PROPERTY: z EXISTS AS TRUE\n\n"
+     "PATH: 1\n- a  ---> not z ::\n- not a  ---> z ::\n\n"
+     "-----------------------------------------------\n"
+     "EXPLORATION TERMINATED IN # SECONDS, COVERING 2 REAL STATES:\n"
+     "   ==> FINDING 1 GOOD CASES... \n"},
+    {"exhaustive_splits_on_the_input", output_of_input, check_kind::exh_exists_true, 1,
+     "CHECK PROPERTY: z EXHAUSTIVE EXISTS AS TRUE\n\n"
+     "PATH: 1\n- a  ---> z ::\n\n-----------------------------------------------\n"
+     "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:\n"
+     "   ==> FINDING 1 GOOD CASES... \n"},
+    {"exhaustive_shows_no_output", output_of_input, check_kind::exh_exists_false, 1,
+     "CHECK PROPERTY: z EXHAUSTIVE EXISTS AS FALSE\n\n"
+     "PATH: 1\n- not a  --->  ::\n\n-----------------------------------------------\n"
+     "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:\n"
+     "   ==> FINDING 1 GOOD CASES... \n"},
+    {"undefined_output_has_no_value", without_tables, check_kind::always_false, 0,
+     "CHECK PROPERTY: z IS ALWAYS FALSE\n\n"
+     "PATH: 1\n- 1  ---> 1 ::\n\n-----------------------------------------------\n"
+     "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:\n"
+     "   ==> FINDING 1 BAD CASES... \n"},
+    {"backward_finds_the_delayed_witness", delayed_witness, check_kind::backward_always_false, 0,
+     "CHECK PROPERTY: z IS ALWAYS FALSE (by backtrack approach)\n\n"
+     "PASS 1: Property= s . !a\n"
+     "PASS 2: Property= s + !s . a\n"
+     "initial state reached: it exists a way to one or several states verifying the property "
+     "...\n"},
+    {"backward_constant_false", ".model m\n.inputs a\n.outputs z\n.names a z\n.end\n",
+     check_kind::backward_always_false, 1,
+     "CHECK PROPERTY: z IS ALWAYS FALSE (by backtrack approach)\n\n"
+     "PASS 1: Property= 0\n"
+     "PASS 2: Property= 0\n"
+     "No covering of initial state: property always false!\n"},
+};
+
+class report_layout : public ::testing::TestWithParam<layout_case> {};
+
+TEST_P(report_layout, is_exact) {
+  const layout_case& c = GetParam();
+  blif_circuit circuit = load_blif_text(c.blif);
+  ASSERT_TRUE(circuit.ok());
+  const std::string rst = ::testing::TempDir() + "/layout_" + c.name + ".rst";
+  check_stats stats;
+  {
+    check_testing::quiet_error_stream quiet;
+    stats = run_property_check(c.kind, rst, circuit.automaton.get(), {"z"}, 0);
+  }
+  EXPECT_EQ(stats.verdict, c.verdict);
+  EXPECT_TRUE(stats.report_written);
+  std::string text = std::regex_replace(read_file(rst), std::regex("IN [0-9]+ SECONDS"),
+                                        "IN # SECONDS");
+  EXPECT_EQ(text, c.report);
+}
+
+INSTANTIATE_TEST_SUITE_P(circuits, report_layout, ::testing::ValuesIn(layout_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(report_file, a_second_check_replaces_the_first_report) {
+  blif_circuit circuit = load_blif_text(output_of_input);
+  ASSERT_TRUE(circuit.ok());
+  const std::string rst = ::testing::TempDir() + "/twice.rst";
+  check_testing::quiet_error_stream quiet;
+  check_always_true_property(rst, circuit.automaton.get(), {"z"}, 0);
+  check_backward_always_false_property(rst, circuit.automaton.get(), {"z"}, 0);
+  EXPECT_EQ(read_file(rst).rfind("CHECK PROPERTY: z IS ALWAYS FALSE (by backtrack", 0), 0u);
+}
+
+TEST(report_file, that_cannot_be_written_still_gives_the_verdict) {
+  blif_circuit circuit = load_blif_text(output_of_input);
+  ASSERT_TRUE(circuit.ok());
+  const std::string rst = ::testing::TempDir() + "/no-such-folder/z.rst";
+  const std::pair<check_kind, int> verdicts[] = {{check_kind::always_true, 0},
+                                                 {check_kind::exists_true, 1},
+                                                 {check_kind::exh_exists_true, 1},
+                                                 {check_kind::backward_always_false, 0}};
+  for (const auto& [kind, verdict] : verdicts) {
+    ::testing::internal::CaptureStderr();
+    check_stats stats = run_property_check(kind, rst, circuit.automaton.get(), {"z"}, 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(stats.report_written);
+    EXPECT_EQ(stats.verdict, verdict);
+    EXPECT_NE(err.find("cannot write the result file " + rst), std::string::npos);
+  }
+}
+
+}  // namespace
