@@ -23,8 +23,7 @@ class concrete_stepper {
  public:
   concrete_stepper(b_automaton* automaton, bddpp_manager* m)
       : automaton(automaton), m(m), wood(automaton->wood_associee()),
-        variables(static_cast<size_t>(wood->Nb_bdd_vars())),
-        state_vars(automaton->nb_state_vars()) {}
+        variables(static_cast<size_t>(wood->Nb_bdd_vars())) {}
 
   size_t size() const { return variables; }
 
@@ -66,13 +65,7 @@ class concrete_stepper {
     current[static_cast<size_t>(v)] = unknown_value;
   }
 
-  // The concrete step; a forest without equations has nothing to evaluate.
   int step(int* in, int report, int* out) {
-    if (wood->exp_number() == 0) {
-      for (size_t i = 0; i < variables; ++i) out[i] = in[i];
-      for (int k = 0; k < state_vars; ++k) out[k] = out[state_vars + k];
-      return 1;
-    }
     return automaton->evaluation_etat_suivant(in, report, out);
   }
 
@@ -100,7 +93,6 @@ class concrete_stepper {
   bddpp_manager* m;
   Bddexpressionwood* wood;
   size_t variables;
-  int state_vars;
 };
 
 }  // namespace
