@@ -10,7 +10,7 @@ circuits=${2:-10000}
 first=${3:-100001}
 chunk=1000  # circuits per process, so progress shows as the run goes
 
-cmake -S "$root" -B "$build" >/dev/null
+[ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" --target check_differential -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
