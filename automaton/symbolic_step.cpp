@@ -26,6 +26,19 @@ namespace {
 constexpr std::size_t gc_growth_factor = 2;
 constexpr std::size_t gc_min_nodes = 1 << 16;  // below this a collection is not worth a walk
 
+// True when f reads a variable of g: Bdd_reduce(f, g) leaves f unchanged otherwise, so the
+// (much more common) untouched equations skip the engine call and its support sets.
+bool shares_variables(const bdd& f, const bdd& g) {
+  if (f.node == nullptr || g.node == nullptr || f.node->id < 0 || g.node->id < 0) return false;
+  const std::vector<long>& a = f.node->depend_ids->ids();
+  const std::vector<long>& b = g.node->depend_ids->ids();
+  const std::vector<long>& small = a.size() < b.size() ? a : b;
+  const std::vector<long>& large = a.size() < b.size() ? b : a;
+  for (long id : small)
+    if (std::binary_search(large.begin(), large.end(), id)) return true;
+  return false;
+}
+
 struct undecided {
   long index;  // variable the equation defines
   bdd exp;     // its right-hand side in this case, not a constant
@@ -114,7 +127,8 @@ class symbolic_step {
         if (r >= static_cast<long>(position_.size()) || position_[r] < 0) continue;
         bdd& exp = live[position_[r]].exp;
         if (m_->Bdd_is_tautology(exp)) continue;  // already decided, already queued
-        exp = m_->Bdd_reduce(exp, lit);
+        if (!shares_variables(exp, lit)) continue;
+        exp = m_->Bdd_cube_reduce(exp, lit);
         if (m_->Bdd_is_tautology(exp)) constants.push_back(r);
       }
     }
@@ -138,7 +152,8 @@ class symbolic_step {
     auto live = std::make_shared<undecided_set>();
     std::vector<long> constants;
     for (const auto& r : ranked) {
-      bdd exp = m_->Bdd_reduce(w_->exp_table[r.second]->bddexp, state);
+      const bdd& source = w_->exp_table[r.second]->bddexp;
+      bdd exp = shares_variables(source, state) ? m_->Bdd_reduce(source, state) : source;
       if (m_->Bdd_is_tautology(exp)) constants.push_back(r.second);
       live->push_back({r.second, exp});
     }
@@ -152,7 +167,8 @@ class symbolic_step {
     if (m_->Bdd_is_one_tautologic(cube)) return;
     std::vector<long> constants;
     for (undecided& u : live) {
-      u.exp = m_->Bdd_reduce(u.exp, cube);
+      if (!shares_variables(u.exp, cube)) continue;
+      u.exp = m_->Bdd_cube_reduce(u.exp, cube);  // every split cube is a cube: exact restriction
       if (m_->Bdd_is_tautology(u.exp)) constants.push_back(u.index);
     }
     if (!constants.empty()) propagate(live, constants, next, outs);
@@ -197,10 +213,11 @@ class symbolic_step {
 
 long b_automaton::evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases) {
   long count = symbolic_step(*this, state).run(cases);
-  bdd_engine_stats stats = manager_associe()->Engine_stats();
-  if (stats.live_nodes >= gc_min_nodes && stats.live_nodes >= gc_growth_factor * nodes_after_gc) {
-    manager_associe()->Bdd_gc();
-    nodes_after_gc = manager_associe()->Engine_stats().live_nodes;
+  bddpp_manager* m = manager_associe();
+  std::size_t nodes = m->map.size();
+  if (nodes >= gc_min_nodes && nodes >= gc_growth_factor * nodes_after_gc) {
+    m->Bdd_gc();
+    nodes_after_gc = m->map.size();
   }
   return count;
 }
