@@ -37,18 +37,18 @@ class bdd_node {
   // 1 when the diagram below respects the order and the signature form.
   int is_correct();
 
-  bddpp_manager* manager;
-  std::int64_t signature;  // packed key, printed by the diagnostics; -1 for the terminal
-  long id;                 // variable id; -1 for the terminal
-  const bdd_support* depend_ids;  // ids of every variable at or below this node (interned)
-  long incremental_id;     // depth-first number used by the printers
-  long global_id;          // serial number in the manager, never reused; 1 for the terminal
-  int mark;                // visited flag of the depth-first walks; 0 when idle
-  int refs_number;         // handles and parent links pointing here
-  int else_link_type;      // link type of the else edge; the then edge is always normal
+  // The fields a node-map probe compares come first, so that they share a cache line.
   bdd_node* then_node;
   bdd_node* else_node;
-  bdd_node* next_in_map = nullptr;  // chain of the node map's bucket
+  long id;                 // variable id; -1 for the terminal
+  int else_link_type;      // link type of the else edge; the then edge is always normal
+  int refs_number;         // handles and parent links pointing here
+  bddpp_manager* manager;
+  const bdd_support* depend_ids;  // ids of every variable at or below this node (interned)
+  std::int64_t signature;  // packed key, printed by the diagnostics; -1 for the terminal
+  long global_id;          // serial number in the manager, never reused; 1 for the terminal
+  long incremental_id;     // depth-first number used by the printers
+  int mark;                // visited flag of the depth-first walks; 0 when idle
 };
 
 class bdd {

@@ -7,7 +7,7 @@ namespace bdd_detail {
 namespace {
 
 constexpr std::size_t initial_entries = 1u << 12;  // small managers stay small
-constexpr std::size_t max_entries = 1u << 22;      // 160 MB at most for the table
+constexpr std::size_t max_entries = 1u << 17;  // 5 MB: larger tables lose more to memory latency than they gain in hits
 
 }  // namespace
 

@@ -33,17 +33,17 @@ std::int64_t bdd_node_signature(long id, int else_link, bdd_node* then_node, bdd
 
 bdd_node::bdd_node(bddpp_manager* m, long global_id_, long id_, int refs, int else_link,
                    bdd_node* then_, bdd_node* else_)
-    : manager(m),
-      signature(-1),
+    : then_node(then_),
+      else_node(else_),
       id(id_),
-      depend_ids(m != nullptr ? m->supports_.empty() : &no_support),
-      incremental_id(0),
-      global_id(global_id_),
-      mark(0),
-      refs_number(refs),
       else_link_type(else_link),
-      then_node(then_),
-      else_node(else_) {
+      refs_number(refs),
+      manager(m),
+      depend_ids(m != nullptr ? m->supports_.empty() : &no_support),
+      signature(-1),
+      global_id(global_id_),
+      incremental_id(0),
+      mark(0) {
   if (id < 0) return;
   signature = bdd_node_signature(id, else_link, then_, else_);
   if (m == nullptr) return;

@@ -1,15 +1,20 @@
-#include "bdd/detail/bdd_support.h"
-
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <iterator>
+
+#include "bdd/detail/bdd_support.h"
 
 namespace {
 
+constexpr std::size_t initial_slots = 1u << 10;  // power of two for masking
+// Grow when half the slots are used: probes stay short, slots are only pointers.
+constexpr std::size_t max_load_den = 2;
+constexpr std::size_t allocation_overhead = 16;  // allocator header of each heap block
+
 std::size_t hash_ids(const std::vector<long>& ids) {
-  std::size_t h = 0xcbf29ce484222325ull;
-  for (long id : ids) h = (h ^ static_cast<std::size_t>(id)) * 0x100000001b3ull;
-  return h;
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (long id : ids) h = (h ^ static_cast<std::uint64_t>(id)) * 0x100000001b3ull;
+  return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
 }  // namespace
@@ -18,28 +23,60 @@ bool bdd_support::contains(long id) const {
   return std::binary_search(ids_.begin(), ids_.end(), id);
 }
 
-bdd_support_table::bdd_support_table() : unions_(union_cache_size) {
-  empty_ = new bdd_support();
+bdd_support_table::bdd_support_table()
+    : empty_(new bdd_support()), slots_(initial_slots, nullptr), unions_(union_cache_size) {
   empty_->hash_ = hash_ids(empty_->ids_);
   empty_->refs_ = 1;  // held by the table itself, never freed before it
-  sets_.insert(empty_);
+  place(empty_);
+  ++count_;
 }
 
 bdd_support_table::~bdd_support_table() {
-  for (bdd_support* s : sets_) delete s;
+  for (bdd_support* s : slots_) delete s;
 }
 
-const bdd_support* bdd_support_table::intern(std::vector<long>&& ids) {
-  probe_.ids_ = std::move(ids);
-  probe_.hash_ = hash_ids(probe_.ids_);
-  auto found = sets_.find(&probe_);
-  if (found != sets_.end()) return *found;
+void bdd_support_table::place(bdd_support* s) {
+  std::size_t i = home(s->hash_);
+  while (slots_[i] != nullptr) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = s;
+}
+
+void bdd_support_table::grow() {
+  std::vector<bdd_support*> old(slots_.size() * 2, nullptr);
+  old.swap(slots_);
+  for (bdd_support* s : old)
+    if (s != nullptr) place(s);
+}
+
+const bdd_support* bdd_support_table::intern_merged() {
+  const std::size_t h = hash_ids(merged_);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = home(h); slots_[i] != nullptr; i = (i + 1) & mask)
+    if (slots_[i]->hash_ == h && slots_[i]->ids_ == merged_) return slots_[i];
+  if ((count_ + 1) * max_load_den > slots_.size()) grow();
   bdd_support* s = new bdd_support();
-  s->ids_ = std::move(probe_.ids_);
-  s->ids_.shrink_to_fit();
-  s->hash_ = probe_.hash_;
-  sets_.insert(s);
+  s->ids_.assign(merged_.begin(), merged_.end());
+  s->hash_ = h;
+  id_bytes_ += s->ids_.capacity() * sizeof(long);
+  place(s);
+  ++count_;
   return s;
+}
+
+void bdd_support_table::erase(bdd_support* s) {
+  // Backward-shift deletion keeps every probe run unbroken.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = home(s->hash_);
+  while (slots_[i] != s) i = (i + 1) & mask;
+  for (std::size_t j = (i + 1) & mask; slots_[j] != nullptr; j = (j + 1) & mask) {
+    const std::size_t k = home(slots_[j]->hash_);
+    const bool home_in_between = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+    if (home_in_between) continue;
+    slots_[i] = slots_[j];
+    i = j;
+  }
+  slots_[i] = nullptr;
+  --count_;
 }
 
 const bdd_support* bdd_support_table::acquire_union(long id, const bdd_support* a,
@@ -57,13 +94,12 @@ const bdd_support* bdd_support_table::acquire_union(long id, const bdd_support* 
   if (slot.a == a && slot.b == b && slot.id == id && slot.result != nullptr) {
     result = slot.result;
   } else {
-    std::vector<long> merged;
-    merged.reserve(a->ids_.size() + b->ids_.size() + 1);
+    merged_.clear();
     std::set_union(a->ids_.begin(), a->ids_.end(), b->ids_.begin(), b->ids_.end(),
-                   std::back_inserter(merged));
-    auto at = std::lower_bound(merged.begin(), merged.end(), id);
-    if (at == merged.end() || *at != id) merged.insert(at, id);
-    result = intern(std::move(merged));
+                   std::back_inserter(merged_));
+    auto at = std::lower_bound(merged_.begin(), merged_.end(), id);
+    if (at == merged_.end() || *at != id) merged_.insert(at, id);
+    result = intern_merged();
     slot = union_entry{a, b, id, result};
   }
   ++const_cast<bdd_support*>(result)->refs_;
@@ -74,16 +110,14 @@ void bdd_support_table::release(const bdd_support* s) {
   bdd_support* m = const_cast<bdd_support*>(s);
   if (--m->refs_ > 0 || m == empty_) return;
   unions_stale_ = true;
-  sets_.erase(m);
+  erase(m);
+  id_bytes_ -= m->ids_.capacity() * sizeof(long);
   delete m;
 }
 
-
 std::size_t bdd_support_table::memory_bytes() const {
-  // Each set: the object, its id vector, and the hash set's node and bucket.
-  constexpr std::size_t set_node_bytes = 2 * sizeof(void*) + sizeof(std::size_t);
-  std::size_t total = sets_.bucket_count() * sizeof(void*) + unions_.size() * sizeof(union_entry);
-  for (const bdd_support* s : sets_)
-    total += sizeof(bdd_support) + s->ids_.capacity() * sizeof(long) + set_node_bytes;
-  return total;
+  // Each set is two heap blocks: the object and its id vector.
+  return count_ * (sizeof(bdd_support) + 2 * allocation_overhead) + id_bytes_ +
+         slots_.size() * sizeof(bdd_support*) +
+         unions_.size() * sizeof(union_entry);
 }

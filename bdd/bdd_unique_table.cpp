@@ -1,73 +1,101 @@
 #include "bdd/detail/bdd_unique_table.h"
 
-#include <cstdint>
-
 #include "bdd/bdd.h"
 
 namespace {
 
-constexpr std::size_t initial_buckets = 1u << 10;  // power of two for masking
-constexpr std::size_t max_load = 1;                // entries per bucket before doubling
+constexpr std::size_t initial_slots = 1u << 10;  // power of two for masking
+// Grow when more than 3/4 of the slots are used: probes stay short.
+constexpr std::size_t max_load_num = 3;
+constexpr std::size_t max_load_den = 4;
+
+std::uintptr_t tag_of(std::uint64_t h) { return static_cast<std::uintptr_t>(h >> 48) << 48; }
 
 }  // namespace
 
-bdd_unique_table::bdd_unique_table() : buckets_(initial_buckets, nullptr) {}
+bdd_unique_table::bdd_unique_table() : slots_(initial_slots, 0) {}
 
-bdd_node* bdd_unique_table::next_of(const bdd_node* n) { return n->next_in_map; }
+std::uint64_t bdd_unique_table::hash(long id, const bdd_node* t, const bdd_node* e, int link) {
+  // Node addresses share their low bits and step by the node size: mix all bits
+  // of the key into both ends of the hash (low bits pick the slot, high bits the tag).
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(t) ^ (static_cast<std::uint64_t>(id) << 48);
+  h = (h ^ (h >> 33)) * 0xff51afd7ed558ccdull;
+  h ^= reinterpret_cast<std::uintptr_t>(e) + static_cast<std::uint64_t>(link < 0);
+  h = (h ^ (h >> 33)) * 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 29);
+}
 
-std::size_t bdd_unique_table::slot(long id, const bdd_node* t, const bdd_node* e, int link) const {
-  std::uint64_t h = static_cast<std::uint64_t>(id) * 0x9E3779B97F4A7C15ull;
-  h += reinterpret_cast<std::uintptr_t>(t) * 0xC2B2AE3D27D4EB4Full;
-  h ^= (reinterpret_cast<std::uintptr_t>(e) + static_cast<std::uint64_t>(link < 0)) *
-       0x165667B19E3779F9ull;
-  h ^= h >> 31;
-  return static_cast<std::size_t>(h) & (buckets_.size() - 1);
+std::uint64_t bdd_unique_table::hash_of(const bdd_node* n) {
+  return hash(n->id, n->then_node, n->else_node, n->else_link_type);
 }
 
 bdd_node* bdd_unique_table::find(long id, const bdd_node* then_node, const bdd_node* else_node,
                                  int else_link) const {
-  for (bdd_node* n = buckets_[slot(id, then_node, else_node, else_link)]; n != nullptr;
-       n = n->next_in_map)
-    if (n->id == id && n->then_node == then_node && n->else_node == else_node &&
+  const std::uint64_t h = hash(id, then_node, else_node, else_link);
+  const std::uintptr_t tag = tag_of(h);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const std::uintptr_t s = slots_[i];
+    if (s == 0) return nullptr;
+    if ((s & ~address_mask) != tag) continue;
+    bdd_node* n = node_of(s);
+    if (n->then_node == then_node && n->else_node == else_node && n->id == id &&
         n->else_link_type == else_link)
       return n;
-  return nullptr;
+  }
+}
+
+std::size_t bdd_unique_table::locate(const bdd_node* key) const {
+  const std::uint64_t h = hash_of(key);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const std::uintptr_t s = slots_[i];
+    if (s == 0) return npos;
+    if ((s & ~address_mask) != tag_of(h)) continue;
+    const bdd_node* n = node_of(s);
+    if (n->then_node == key->then_node && n->else_node == key->else_node && n->id == key->id &&
+        n->else_link_type == key->else_link_type)
+      return i;
+  }
+}
+
+void bdd_unique_table::place(bdd_node* n, std::uint64_t h) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = h & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = reinterpret_cast<std::uintptr_t>(n) | tag_of(h);
 }
 
 bdd_node* bdd_unique_table::insert_or_replace(bdd_node* n) {
   bdd_node* old = remove_key_of(n);
-  if (count_ >= buckets_.size() * max_load) grow();
-  bdd_node*& head = buckets_[slot(n->id, n->then_node, n->else_node, n->else_link_type)];
-  n->next_in_map = head;
-  head = n;
+  if ((count_ + 1) * max_load_den > slots_.size() * max_load_num) grow();
+  place(n, hash_of(n));
   ++count_;
   return old;
 }
 
 bdd_node* bdd_unique_table::remove_key_of(const bdd_node* key) {
-  bdd_node** at = &buckets_[slot(key->id, key->then_node, key->else_node, key->else_link_type)];
-  for (; *at != nullptr; at = &(*at)->next_in_map) {
-    bdd_node* n = *at;
-    if (n->id == key->id && n->then_node == key->then_node && n->else_node == key->else_node &&
-        n->else_link_type == key->else_link_type) {
-      *at = n->next_in_map;
-      n->next_in_map = nullptr;
-      --count_;
-      return n;
-    }
+  std::size_t i = locate(key);
+  if (i == npos) return nullptr;
+  bdd_node* removed = node_of(slots_[i]);
+  // Backward-shift deletion: move later entries of the probe run into the hole
+  // when their home slot allows it, so that no search stops early.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t j = (i + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
+    const std::size_t home = hash_of(node_of(slots_[j])) & mask;
+    const bool home_in_between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+    if (home_in_between) continue;
+    slots_[i] = slots_[j];
+    i = j;
   }
-  return nullptr;
+  slots_[i] = 0;
+  --count_;
+  return removed;
 }
 
 void bdd_unique_table::grow() {
-  std::vector<bdd_node*> old(buckets_.size() * 2, nullptr);
-  old.swap(buckets_);
-  for (bdd_node* head : old)
-    for (bdd_node* n = head; n != nullptr;) {
-      bdd_node* next = n->next_in_map;
-      bdd_node*& to = buckets_[slot(n->id, n->then_node, n->else_node, n->else_link_type)];
-      n->next_in_map = to;
-      to = n;
-      n = next;
-    }
+  std::vector<std::uintptr_t> old(slots_.size() * 2, 0);
+  old.swap(slots_);
+  for (std::uintptr_t s : old)
+    if (s != 0) place(node_of(s), hash_of(node_of(s)));
 }

@@ -3,7 +3,6 @@
 // once and shared by all nodes that depend on exactly those variables.
 #include <cstddef>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 class bdd_support {
@@ -33,18 +32,10 @@ class bdd_support_table {
   const bdd_support* acquire_union(long id, const bdd_support* a, const bdd_support* b);
   // Drops one reference; a set nobody holds is freed.
   void release(const bdd_support* s);
-  std::size_t distinct_sets() const { return sets_.size(); }
+  std::size_t distinct_sets() const { return count_; }
   std::size_t memory_bytes() const;
 
  private:
-  struct by_content_hash {
-    std::size_t operator()(const bdd_support* s) const { return s->hash_; }
-  };
-  struct by_content_equal {
-    bool operator()(const bdd_support* a, const bdd_support* b) const {
-      return a->hash_ == b->hash_ && a->ids_ == b->ids_;
-    }
-  };
   // Remembers recent unions so that building many nodes with the same children
   // supports does not merge and hash the same vectors again.
   struct union_entry {
@@ -53,13 +44,20 @@ class bdd_support_table {
     long id = -1;
     const bdd_support* result = nullptr;
   };
-  static constexpr std::size_t union_cache_size = 1u << 12;  // power of two for masking
+  static constexpr std::size_t union_cache_size = 1u << 13;  // power of two for masking
 
-  const bdd_support* intern(std::vector<long>&& ids);
+  const bdd_support* intern_merged();  // the set held in merged_, interned
+  std::size_t home(std::size_t hash) const { return hash & (slots_.size() - 1); }
+  void place(bdd_support* s);
+  void erase(bdd_support* s);
+  void grow();
 
   bdd_support* empty_;
-  std::unordered_set<bdd_support*, by_content_hash, by_content_equal> sets_;
+  // Open addressing with linear probing; every set carries its own hash.
+  std::vector<bdd_support*> slots_;
+  std::size_t count_ = 0;
+  std::size_t id_bytes_ = 0;  // heap bytes of all id vectors
   std::vector<union_entry> unions_;
-  bdd_support probe_;
+  std::vector<long> merged_;  // scratch buffer of the union being built
   bool unions_stale_ = false;  // a set was freed: cached unions may name its address
 };

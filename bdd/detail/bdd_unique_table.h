@@ -1,7 +1,10 @@
 #pragma once
-// The node map: a chained hash table keyed on the whole tuple
-// (variable id, then node, else node, else-link type), chained through the nodes.
+// The node map: an open-addressing hash table keyed on the whole tuple
+// (variable id, then node, else node, else-link type). Each slot holds a node
+// address with 16 bits of its key's hash in the unused top bits, so that most
+// probes that cannot match are rejected without reading the node.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class bdd_node;
@@ -16,23 +19,27 @@ class bdd_unique_table {
   // Removes the entry with n's key, if present; returns the removed node.
   bdd_node* remove_key_of(const bdd_node* n);
   std::size_t size() const { return count_; }
-  std::size_t bucket_count() const { return buckets_.size(); }
+  std::size_t bucket_count() const { return slots_.size(); }
 
+  // Calls f on every node; f must not change the table.
   template <class F>
   void for_each(F&& f) const {
-    for (bdd_node* head : buckets_)
-      for (bdd_node* n = head; n != nullptr;) {
-        bdd_node* next = next_of(n);
-        f(n);
-        n = next;
-      }
+    for (std::uintptr_t s : slots_)
+      if (s != 0) f(node_of(s));
   }
 
  private:
-  static bdd_node* next_of(const bdd_node* n);
-  std::size_t slot(long id, const bdd_node* t, const bdd_node* e, int link) const;
+  static constexpr int tag_shift = 48;  // user-space addresses fit in the low 48 bits
+  static constexpr std::uintptr_t address_mask = (std::uintptr_t{1} << tag_shift) - 1;
+
+  static bdd_node* node_of(std::uintptr_t s) { return reinterpret_cast<bdd_node*>(s & address_mask); }
+  static std::uint64_t hash(long id, const bdd_node* t, const bdd_node* e, int link);
+  static std::uint64_t hash_of(const bdd_node* n);
+  std::size_t locate(const bdd_node* key) const;  // slot of the entry with key's tuple, or npos
+  void place(bdd_node* n, std::uint64_t h);
   void grow();
 
-  std::vector<bdd_node*> buckets_;
+  static constexpr std::size_t npos = ~std::size_t{0};
+  std::vector<std::uintptr_t> slots_;
   std::size_t count_ = 0;
 };
