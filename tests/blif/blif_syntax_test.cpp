@@ -88,9 +88,11 @@ TEST(BlifSyntax, CarriageReturnLineEndsReadAsPlainOnesAndGoToTheLog) {
 }
 
 TEST(BlifSyntax, LogReceivesCharactersNoTokenTakes) {
-  const recorded_read r = read_text(".model m.2\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
+  // Bytes of 128 or more and marks outside the identifier alphabet go to the log.
+  const recorded_read r =
+      read_text(".model m.2\xC3\xA9\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
   ASSERT_TRUE(r.circuit.ok()) << r.err;
-  EXPECT_EQ(r.log, ".2");
+  EXPECT_EQ(r.log, ".2\xC3\xA9");
 }
 
 TEST(BlifSyntax, ContinuationLinesAnywhere) {
