@@ -95,6 +95,8 @@ winquorvane_interface::winquorvane_interface() {
   main_window->end();
 }
 
+winquorvane_interface::~winquorvane_interface() { delete main_window; }
+
 std::vector<Fl_Button*> winquorvane_interface::check_buttons() const {
   return {always_true_button,     always_false_button,    backtrack_button,
           exists_true_button,     exists_false_button,    exh_exists_true_button,

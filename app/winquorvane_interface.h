@@ -18,6 +18,7 @@
 class winquorvane_interface {
  public:
   winquorvane_interface();
+  ~winquorvane_interface();  // deletes the window and with it every widget
   winquorvane_interface(const winquorvane_interface&) = delete;
   winquorvane_interface& operator=(const winquorvane_interface&) = delete;
 
