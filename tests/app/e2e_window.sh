@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the window program in a private X server: the
 # information switches, then one session that loads a circuit through the real
-# file selector, picks an output, runs a check, reads the verdict and exits.
+# file selector, picks an output, runs every check, reads the verdicts and
+# exits, then closing the window with Escape.
 # Usage: e2e_window.sh QUORVANE_BINARY CIRCUIT_FILE ARTEFACT_DIR
 set -euo pipefail
 
@@ -56,18 +57,39 @@ click_at 400 145  # output choice
 sleep 0.5
 xdotool key Down Return
 sleep 0.5
+# Presses the check button at window coordinates $1, $2 and compares the
+# verdict box with $3, then closes the box.
+press_check() {
+  local before
+  before=$(wc -l <"$QUORVANE_MESSAGE_LOG")
+  click_at "$1" "$2"
+  wait_boxes $((before + 1)) || fail "no verdict shown for $3"
+  local verdict
+  verdict=$(last_box)
+  [[ $verdict == "$3" ]] || fail "verdict '$verdict', expected '$3'"
+  [[ -f "$circuit.rst" ]] || fail "no result file written for $3"
+  close_box
+  sleep 0.3
+}
+
+# The first output, at4, can become 1 and 0 but is neither always 1 nor always 0.
+results="\\n\\nresults in $circuit.rst"
 click_at 262 207  # Always TRUE
 wait_boxes 1 || fail "no verdict shown"
 xwd -id "$main" -silent >"$artefacts/quorvane-window.xwd" || true
 xwd -root -silent >"$artefacts/quorvane-screen.xwd" || true
 verdict=$(last_box)
-# The first output, at4, is not always true: the verdict names the report.
-expected="message: output at4 always true: FALSE PROPERTY! \\n\\nresults in $circuit.rst"
+expected="message: output at4 always true: FALSE PROPERTY! $results"
 [[ $verdict == "$expected" ]] || fail "unexpected verdict: $verdict"
 grep -q '^CHECK PROPERTY: at4 IS ALWAYS TRUE$' "$circuit.rst" || fail "unexpected report"
-[[ -f "$circuit.rst" ]] || fail "no result file written"
 close_box
 sleep 0.3
+press_check 542 207 "message: output at4 always false: FALSE PROPERTY! $results"
+press_check 542 266 "message: output at4 always false: FALSE PROPERTY! $results"
+press_check 262 327 "message: output at4 exists as true: \\n\\n PROPERTY VERIFIED! $results"
+press_check 542 327 "message: output at4 exists as false: \\n\\n PROPERTY VERIFIED! $results"
+press_check 262 387 "message: output at4 exists as true: \\n\\n PROPERTY VERIFIED! $results"
+press_check 542 387 "message: output at4 exists as false: \\n\\n PROPERTY VERIFIED! $results"
 click_at 480 457  # exit
 wait_exit_zero "$app_pid" "exit button"
 app_pid=
