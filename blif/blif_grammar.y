@@ -41,9 +41,9 @@ bool reader_ready() {
 
 /* The end of input prints as "$end" in syntax error messages. */
 %token BLIFEOF 0 "$end"
-%token TOKEN_NL 258 TOKEN_model TOKEN_inputs TOKEN_outputs TOKEN_latch TOKEN_names
-%token TOKEN_end TOKEN_ZERO TOKEN_ONE TOKEN_indif
-%token <str> TOKEN_ident
+%token TOKEN_NL 258 TOKEN_model 259 TOKEN_inputs 260 TOKEN_outputs 261 TOKEN_latch 262
+%token TOKEN_names 263 TOKEN_end 264 TOKEN_ZERO 265 TOKEN_ONE 266 TOKEN_indif 267
+%token <str> TOKEN_ident 268
 
 %type <str> ident nom_circuit next_var actual_var initial_value
 %type <names> ident_list declaration_bool

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
+#include <utility>
 
 #include "blif/blif_lexer.h"
 #include "blif_test_support.h"
@@ -171,6 +173,40 @@ TEST(BlifSyntax, SecondFileReadsLikeTheFirst) {
   EXPECT_TRUE(first.ok());
   EXPECT_TRUE(second.ok());
   EXPECT_EQ(second.automaton->nom_output(0), "y");
+}
+
+// A stream whose device fails once its first bytes are read.
+class failing_buffer : public std::streambuf {
+ public:
+  explicit failing_buffer(std::string text) : text_(std::move(text)) {}
+
+ protected:
+  int_type underflow() override {
+    if (served_) throw std::runtime_error("device failure");
+    served_ = true;
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string text_;
+  bool served_ = false;
+};
+
+TEST(BlifSyntax, ScannerFailureFailsTheReadWithoutEndingIt) {
+  std::istringstream words(small_circuit);
+  failing_buffer device(small_circuit);
+  std::istream tokens(&device);
+  std::ostringstream log;
+  diagnostics_recorder rec;
+  class_blif_parser reader;
+  reader.diagnostics = rec.sink();
+  reader.preparse(words);
+  blifFlexLexer lexer(&tokens, &log);
+  reader.lexer = &lexer;
+  EXPECT_NE(reader.parse(log, 0), 0);
+  EXPECT_EQ(rec.alerts, (std::vector<std::string>{"input in flex scanner failed"}));
+  EXPECT_EQ(reader.automaton, nullptr);
 }
 
 TEST(BlifSyntax, MissingFileIsReportedAndFails) {
