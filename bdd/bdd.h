@@ -211,7 +211,6 @@ class bddpp_manager {
   bdd_node* new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node);
   // Returns a node's storage and support without touching its children's counts.
   void discard_node(bdd_node* n);
-  void grow_cache_with_map();
 
   // Packed-edge helpers of the recursive workers.
   edge one() const { return bdd_detail::make_edge(node_one, 1); }

@@ -37,18 +37,12 @@ bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, b
   bdd_node* n = new (pool_.allocate())
       bdd_node(this, next_global_id, id, 0, else_link, then_node, else_node);
   ++next_global_id;
-  grow_cache_with_map();
   return n;
 }
 
 void bddpp_manager::discard_node(bdd_node* n) {
   supports_.release(n->depend_ids);
   pool_.deallocate(n);
-}
-
-void bddpp_manager::grow_cache_with_map() {
-  // The computed table follows the node map so that its hit rate holds as diagrams grow.
-  if (map.size() > cache_.size()) cache_.grow_to(map.size());
 }
 
 bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {

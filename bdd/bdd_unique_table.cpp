@@ -4,12 +4,10 @@
 
 namespace {
 
-constexpr std::size_t initial_slots = 1u << 10;  // power of two for masking
+constexpr std::size_t initial_slots = 1u << 12;  // power of two for masking
 // Grow when more than 3/4 of the slots are used: probes stay short.
 constexpr std::size_t max_load_num = 3;
 constexpr std::size_t max_load_den = 4;
-
-std::uintptr_t tag_of(std::uint64_t h) { return static_cast<std::uintptr_t>(h >> 48) << 48; }
 
 }  // namespace
 
@@ -37,7 +35,7 @@ bdd_node* bdd_unique_table::find(long id, const bdd_node* then_node, const bdd_n
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const std::uintptr_t s = slots_[i];
     if (s == 0) return nullptr;
-    if ((s & ~address_mask) != tag) continue;
+    if ((s & tag_mask) != tag) continue;
     bdd_node* n = node_of(s);
     if (n->then_node == then_node && n->else_node == else_node && n->id == id &&
         n->else_link_type == else_link)
@@ -51,7 +49,7 @@ std::size_t bdd_unique_table::locate(const bdd_node* key) const {
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const std::uintptr_t s = slots_[i];
     if (s == 0) return npos;
-    if ((s & ~address_mask) != tag_of(h)) continue;
+    if ((s & tag_mask) != tag_of(h)) continue;
     const bdd_node* n = node_of(s);
     if (n->then_node == key->then_node && n->else_node == key->else_node && n->id == key->id &&
         n->else_link_type == key->else_link_type)
@@ -59,11 +57,24 @@ std::size_t bdd_unique_table::locate(const bdd_node* key) const {
   }
 }
 
+std::size_t bdd_unique_table::distance_at(std::size_t slot) const {
+  const std::uintptr_t d = slots_[slot] >> distance_shift;
+  if (d != unknown_distance) return d;
+  const std::size_t mask = slots_.size() - 1;
+  return (slot - (hash_of(node_of(slots_[slot])) & mask)) & mask;
+}
+
+void bdd_unique_table::put(std::size_t slot, std::uintptr_t entry, std::size_t distance) {
+  const std::uintptr_t d = distance < unknown_distance ? distance : unknown_distance;
+  slots_[slot] = (entry & (address_mask | tag_mask)) | (d << distance_shift);
+}
+
 void bdd_unique_table::place(bdd_node* n, std::uint64_t h) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = h & mask;
-  while (slots_[i] != 0) i = (i + 1) & mask;
-  slots_[i] = reinterpret_cast<std::uintptr_t>(n) | tag_of(h);
+  std::size_t distance = 0;
+  for (; slots_[i] != 0; i = (i + 1) & mask) ++distance;
+  put(i, reinterpret_cast<std::uintptr_t>(n) | tag_of(h), distance);
 }
 
 bdd_node* bdd_unique_table::insert_or_replace(bdd_node* n) {
@@ -78,14 +89,14 @@ bdd_node* bdd_unique_table::remove_key_of(const bdd_node* key) {
   std::size_t i = locate(key);
   if (i == npos) return nullptr;
   bdd_node* removed = node_of(slots_[i]);
-  // Backward-shift deletion: move later entries of the probe run into the hole
-  // when their home slot allows it, so that no search stops early.
+  // Backward-shift deletion: move each later entry of the probe run into the
+  // hole when that brings it no nearer than its home, so that no search stops early.
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t j = (i + 1) & mask; slots_[j] != 0; j = (j + 1) & mask) {
-    const std::size_t home = hash_of(node_of(slots_[j])) & mask;
-    const bool home_in_between = i <= j ? (i < home && home <= j) : (i < home || home <= j);
-    if (home_in_between) continue;
-    slots_[i] = slots_[j];
+    const std::size_t distance = distance_at(j);
+    const std::size_t gap = (j - i) & mask;
+    if (distance < gap) continue;
+    put(i, slots_[j], distance - gap);
     i = j;
   }
   slots_[i] = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The computed table: a fixed-size, lossy, direct-mapped array of
-// {operation, three operands, result}. It grows with the node map and is purged
-// of entries that mention a collected node at every garbage collection.
+// {operation, three operands, result}, purged of the entries that mention a
+// collected node at every garbage collection.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,8 +38,6 @@ class bdd_cache {
   void store(cache_op op, edge a, edge b, edge c, edge result) {
     entries_[slot(op, a, b, c)] = entry{a, b, c, result, op};
   }
-  // Makes the table at least `wanted` entries long (rounded to a power of two, capped).
-  void grow_to(std::size_t wanted);
   // Drops every entry whose operands or result mention a node for which dead() holds.
   template <class Dead>
   void purge(Dead&& dead) {

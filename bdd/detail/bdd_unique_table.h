@@ -1,8 +1,10 @@
 #pragma once
 // The node map: an open-addressing hash table keyed on the whole tuple
-// (variable id, then node, else node, else-link type). Each slot holds a node
-// address with 16 bits of its key's hash in the unused top bits, so that most
-// probes that cannot match are rejected without reading the node.
+// (variable id, then node, else node, else-link type), with linear probing. Each
+// slot holds a node address and, in the unused top 16 bits, 8 bits of its key's
+// hash and its distance from its home slot: most probes that cannot match are
+// rejected without reading the node, and deletions move entries without reading
+// the nodes either.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,12 +32,18 @@ class bdd_unique_table {
 
  private:
   static constexpr int tag_shift = 48;  // user-space addresses fit in the low 48 bits
+  static constexpr int distance_shift = 56;
   static constexpr std::uintptr_t address_mask = (std::uintptr_t{1} << tag_shift) - 1;
+  static constexpr std::uintptr_t tag_mask = std::uintptr_t{0xFF} << tag_shift;
+  static constexpr std::uintptr_t unknown_distance = 0xFF;  // too far: read the node instead
 
   static bdd_node* node_of(std::uintptr_t s) { return reinterpret_cast<bdd_node*>(s & address_mask); }
   static std::uint64_t hash(long id, const bdd_node* t, const bdd_node* e, int link);
   static std::uint64_t hash_of(const bdd_node* n);
+  static std::uintptr_t tag_of(std::uint64_t h) { return static_cast<std::uintptr_t>(h >> 56) << tag_shift; }
   std::size_t locate(const bdd_node* key) const;  // slot of the entry with key's tuple, or npos
+  std::size_t distance_at(std::size_t slot) const;  // how far the entry sits from its home
+  void put(std::size_t slot, std::uintptr_t entry_without_distance, std::size_t distance);
   void place(bdd_node* n, std::uint64_t h);
   void grow();
 
