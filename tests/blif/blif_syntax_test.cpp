@@ -117,18 +117,30 @@ TEST(BlifSyntax, BackslashNotBeforeALineEndEndsTheNamesLineMode) {
   EXPECT_EQ(r.alerts[0], "syntax error, unexpected TOKEN_ONE, expecting TOKEN_NL");
 }
 
+// The reader driven step by step, as the window drives it: pre-pass on `words`,
+// scanner on `tokens`, parse at `level`.
+struct stepwise_read {
+  diagnostics_recorder rec;
+  std::ostringstream log;
+  class_blif_parser reader;
+
+  int run(std::istream& words, std::istream& tokens, int level) {
+    reader.diagnostics = rec.sink();
+    reader.preparse(words);
+    blifFlexLexer lexer(&tokens, &log);
+    reader.lexer = &lexer;
+    const int result = reader.parse(log, level);
+    reader.lexer = nullptr;
+    return result;
+  }
+};
+
 TEST(BlifSyntax, TraceLevelOneWritesOneLinePerRule) {
   std::istringstream words(".model m\n.inputs a\n.names a y\n1 1\n.end\n");
   std::istringstream tokens(words.str());
-  std::ostringstream log;
-  diagnostics_recorder rec;
-  class_blif_parser reader;
-  reader.diagnostics = rec.sink();
-  reader.preparse(words);
-  blifFlexLexer lexer(&tokens, &log);
-  reader.lexer = &lexer;
-  ASSERT_EQ(reader.parse(log, 1), 0);
-  EXPECT_EQ(log.str(),
+  stepwise_read read;
+  ASSERT_EQ(read.run(words, tokens, 1), 0);
+  EXPECT_EQ(read.log.str(),
             "6 --> m\n19 --> nom circuit\n2 --> definition nom declaration\n"
             "6 --> a\n5 --> creation liste ident\n3,2 --> definition liste inputs\n"
             "4 --> definition liste output vide\n7 --> equation booleenne gen seule\n"
@@ -138,7 +150,7 @@ TEST(BlifSyntax, TraceLevelOneWritesOneLinePerRule) {
             "17,2 -->  add var liste\n16 --> produit\n15 --> premier produit\n"
             "10 --> def equation bool\n8 --> equation boolenne\n7,2 --> ajout equation gen liste\n"
             "1 --> definition finale\n");
-  reader.release_circuit();
+  read.reader.release_circuit();
 }
 
 // The window's calling order: pre-pass on the path, scanner restarted on the open
@@ -197,16 +209,10 @@ TEST(BlifSyntax, ScannerFailureFailsTheReadWithoutEndingIt) {
   std::istringstream words(small_circuit);
   failing_buffer device(small_circuit);
   std::istream tokens(&device);
-  std::ostringstream log;
-  diagnostics_recorder rec;
-  class_blif_parser reader;
-  reader.diagnostics = rec.sink();
-  reader.preparse(words);
-  blifFlexLexer lexer(&tokens, &log);
-  reader.lexer = &lexer;
-  EXPECT_NE(reader.parse(log, 0), 0);
-  EXPECT_EQ(rec.alerts, (std::vector<std::string>{"input in flex scanner failed"}));
-  EXPECT_EQ(reader.automaton, nullptr);
+  stepwise_read read;
+  EXPECT_NE(read.run(words, tokens, 0), 0);
+  EXPECT_EQ(read.rec.alerts, (std::vector<std::string>{"input in flex scanner failed"}));
+  EXPECT_EQ(read.reader.automaton, nullptr);
 }
 
 TEST(BlifSyntax, MissingFileIsReportedAndFails) {
