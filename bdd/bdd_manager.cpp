@@ -137,7 +137,7 @@ long bddpp_manager::Bdd_if_index(const bdd& f) {
 std::string bddpp_manager::Name_var_by_index(long index) { return names[id_of_index[index]]; }
 
 std::string bddpp_manager::Name_var_by_bdd(const bdd& f) {
-  if (f.node == node_one && f.node != nullptr) return f.link_type == 1 ? "1" : "0";
+  if (f.node != nullptr && f.node->id == -1) return f.link_type == 1 ? "1" : "0";
   const long id = Bdd_if_id(f);
   if (id < 0 || id >= variables_number) {
     std::cerr << "error in bddpp_manager::Name_var_by_bdd()" << std::endl

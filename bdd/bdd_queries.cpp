@@ -64,11 +64,18 @@ void bddpp_manager::Present_variables(const bdd& f, int* values) {
 }
 
 int bddpp_manager::exists_common_variables(const bdd& f, const bdd& g) {
-  const std::set<long> a = set_of_id_depend_on(f);
-  const std::set<long> b = set_of_id_depend_on(g);
-  auto ia = a.begin();
-  auto ib = b.begin();
-  while (ia != a.end() && ib != b.end()) {
+  // Walks the two stored supports side by side; a handle of another manager has none.
+  auto support_of = [&](const bdd& h) -> const std::vector<long>* {
+    if (h.manager == this && h.node != nullptr) return &h.node->depend_ids->ids();
+    set_of_id_depend_on(h);  // writes the bad-manager warning
+    return nullptr;
+  };
+  const std::vector<long>* a = support_of(f);
+  const std::vector<long>* b = support_of(g);
+  if (a == nullptr || b == nullptr) return 0;
+  auto ia = a->begin();
+  auto ib = b->begin();
+  while (ia != a->end() && ib != b->end()) {
     if (*ia == *ib) return 1;
     if (*ia < *ib) ++ia;
     else ++ib;

@@ -1,7 +1,9 @@
 // Differential test: random functions built by every operation of the engine,
 // with collections at random points, compared with truth tables kept as bit
 // vectors. Equal functions must be the same handle.
+#include <algorithm>
 #include <bitset>
+#include <list>
 #include <random>
 #include <vector>
 
@@ -50,7 +52,7 @@ class random_run {
   }
 
   void step() {
-    const int op = pick(12);
+    const int op = pick(13);
     const sample a = any(), b = any(), c = any();
     const int i = pick(vars_);
     switch (op) {
@@ -121,6 +123,20 @@ class random_run {
           }
         const int want = t.all() ? 1 : t.none() ? 0 : 2;
         EXPECT_EQ(m_.Bdd_eval_for_literal(a.f, values.data()), want);
+        break;
+      }
+      case 12: {
+        // A cover in any mode is a list of cubes whose disjunction is the function.
+        const int mode = pick(3);
+        std::list<bdd> cover;
+        m_.Bdd_sop(a.f, cover, mode);
+        bdd sum = m_.Bdd_zero();
+        for (const bdd& q : cover) {
+          ASSERT_TRUE(m_.Bdd_is_cube(q));
+          ASSERT_TRUE(m_.Bdd_imply(q, a.f));
+          sum = m_.Bdd_or(sum, q);
+        }
+        ASSERT_EQ(sum, a.f) << "mode " << mode;
         break;
       }
     }
