@@ -174,3 +174,41 @@ TEST(BddManagerTest, DestructorFreesNodesStillHeld) {
   b = bdd();
   delete m;
 }
+
+TEST_F(BddTest, NodesWithEqualPackedSignaturesStayDistinct) {
+  // Once global ids pass 2^20 the packed signature bleeds into the id field:
+  // x AND r, with r's global id 2^20 + (global id of z), packs like y AND z.
+  const bdd p = AND(y, z);
+  m.next_global_id = (1L << 20) + z.node->global_id;
+  const bdd r = AND(z, w);
+  ASSERT_EQ(r.node->global_id, (1L << 20) + z.node->global_id);
+  const bdd q = AND(x, r);
+  EXPECT_EQ(q.node->signature, p.node->signature);
+  EXPECT_NE(q, p);
+  EXPECT_EQ(AND(y, z), p);
+  EXPECT_EQ(AND(r, x), q);
+  EXPECT_EQ(m.Bdd_then(q), r);
+  EXPECT_EQ(m.Bdd_then(p), z);
+}
+
+TEST_F(BddTest, FindOrCreateEnforcesOrderAndReduction) {
+  int link = 1;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(m.Find_or_create_bdd_node(1, 1, 1, x.node, m.node_one, link), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():\n"
+            "  index 1 is not less than  its then node index (0)\n");
+  link = 1;
+  EXPECT_EQ(m.Find_or_create_bdd_node(-1, -1, 1, nullptr, nullptr, link), m.node_one);
+  EXPECT_EQ(link, -1);
+  link = 1;
+  EXPECT_EQ(m.Find_or_create_bdd_node(-2, 1, 1, nullptr, nullptr, link), nullptr);
+  // Both children the terminal with opposite links: the variable itself, or its negation.
+  link = 1;
+  EXPECT_EQ(m.Find_or_create_bdd_node(2, -1, 1, m.node_one, m.node_one, link), z.node);
+  EXPECT_EQ(link, -1);
+  // A negated then-child moves its negation to the result's link.
+  link = 1;
+  bdd_node* n = m.Find_or_create_bdd_node(0, -1, -1, y.node, z.node, link);
+  EXPECT_EQ(bdd(&m, link, n), m.Bdd_ite(x, NOT(y), NOT(z)));
+}
