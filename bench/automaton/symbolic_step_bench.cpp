@@ -2,8 +2,6 @@
 // code: states per second, cases per second and the peak memory of the run.
 #include <benchmark/benchmark.h>
 
-#include <deque>
-#include <fstream>
 #include <list>
 #include <memory>
 #include <random>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "exploration.h"
 
 namespace {
 
@@ -95,51 +94,9 @@ std::unique_ptr<circuit> random_logic(int latches, int inputs, int locals, unsig
   return c;
 }
 
-// Peak resident memory since the last reset, in MiB.
-double peak_rss_mib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
-void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-// Breadth-first exploration from the initial state, as the forward checks do.
-void explore(benchmark::State& run, circuit& c, long max_states) {
-  b_automaton& a = *c.automaton;
-  bddpp_manager& m = c.m();
-  long states = 0, cases_seen = 0;
-  reset_peak_rss();
-  for (auto _ : run) {
-    states = cases_seen = 0;
-    bdd reached = m.Bdd_zero();
-    std::deque<bdd> queue{a.bdd_etat_init()};
-    std::vector<b_autom_case> cases;
-    while (!queue.empty() && states < max_states) {
-      bdd s = queue.front();
-      queue.pop_front();
-      ++states;
-      cases_seen += a.evaluation_etats_suivants(s, cases);
-      for (const b_autom_case& k : cases) {
-        if (m.Bdd_imply(k.next, reached)) continue;
-        reached = m.Bdd_or(reached, k.next);
-        queue.push_back(k.next);
-      }
-    }
-  }
-  run.counters["states"] = static_cast<double>(states);
-  run.counters["states_per_s"] =
-      benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsIterationInvariantRate);
-  run.counters["cases_per_state"] = static_cast<double>(cases_seen) / static_cast<double>(states);
-  run.counters["peak_rss_MiB"] = peak_rss_mib();
-  run.counters["live_nodes"] = static_cast<double>(m.Engine_stats().live_nodes);
-}
-
 void BM_counter(benchmark::State& run) {
   auto c = counter(static_cast<int>(run.range(0)));
-  explore(run, *c, 1L << 22);
+  explore(run, *c->automaton, 1L << 22);
 }
 BENCHMARK(BM_counter)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);
 
@@ -149,13 +106,10 @@ BENCHMARK(BM_counter)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_random_logic(benchmark::State& run) {
   auto c = random_logic(static_cast<int>(run.range(0)), static_cast<int>(run.range(1)),
                         static_cast<int>(run.range(2)), 7);
-  explore(run, *c, 20000);
+  explore(run, *c->automaton, 20000);
 }
-BENCHMARK(BM_random_logic)
-    ->Args({12, 4, 60})
-    ->Args({20, 6, 200})
-    ->Args({32, 8, 600})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_random_logic)->Args({12, 4, 60})->Args({20, 6, 200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_random_logic)->Args({32, 8, 600})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,0 +1,61 @@
+// Breadth-first exploration of the reachable states with the symbolic step, as the forward
+// checks run it, with the figures every benchmark of this folder reports.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "automaton/b_automaton.h"
+
+// Peak resident memory since the last reset, in MiB.
+inline double peak_rss_mib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+inline void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Explores at most `max_states` states; returns the number explored in the last iteration.
+inline long explore(benchmark::State& run, b_automaton& a, long max_states) {
+  bddpp_manager& m = *a.manager_associe();
+  long states = 0, cases_seen = 0;
+  double step_seconds = 0;
+  reset_peak_rss();
+  for (auto _ : run) {
+    states = cases_seen = 0;
+    step_seconds = 0;
+    bdd init = a.bdd_etat_init();
+    bdd reached = init;
+    std::deque<bdd> queue{init};
+    std::vector<b_autom_case> cases;
+    while (!queue.empty() && states < max_states) {
+      bdd s = queue.front();
+      queue.pop_front();
+      ++states;
+      auto start = std::chrono::steady_clock::now();
+      cases_seen += a.evaluation_etats_suivants(s, cases);
+      step_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      for (const b_autom_case& k : cases) {
+        if (m.Bdd_imply(k.next, reached)) continue;
+        reached = m.Bdd_or(reached, k.next);
+        queue.push_back(k.next);
+      }
+    }
+  }
+  run.counters["states"] = static_cast<double>(states);
+  run.counters["states_per_s"] = benchmark::Counter(static_cast<double>(states),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+  run.counters["step_states_per_s"] = static_cast<double>(states) / step_seconds;
+  run.counters["cases_per_state"] = static_cast<double>(cases_seen) / static_cast<double>(states);
+  run.counters["peak_rss_MiB"] = peak_rss_mib();
+  run.counters["live_nodes"] = static_cast<double>(m.Engine_stats().live_nodes);
+  return states;
+}
