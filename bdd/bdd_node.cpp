@@ -2,14 +2,13 @@
 #include <iostream>
 
 #include "bdd/bdd.h"
+#include "bdd/detail/bdd_signature.h"
+
+using bdd_detail::signature_else_shift;
+using bdd_detail::signature_id_shift;
+using bdd_detail::signature_then_shift;
 
 namespace {
-
-// Bit positions of the packed signature: id from bit 41, then global id from
-// bit 21, else global id from bit 1, else-link normal in bit 0.
-constexpr int signature_id_shift = 41;
-constexpr int signature_then_shift = 21;
-constexpr int signature_else_shift = 1;
 
 const bdd_support no_support{};  // support of nodes made without a manager
 

@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "bdd/bdd.h"
+#include "bdd/detail/bdd_signature.h"
 
-namespace {
-
-constexpr int signature_field_bits = 20;  // width of the packed global ids
-constexpr std::int64_t signature_field_mask = (std::int64_t{1} << signature_field_bits) - 1;
-
-}  // namespace
+using bdd_detail::signature_else_shift;
+using bdd_detail::signature_field_mask;
+using bdd_detail::signature_id_shift;
+using bdd_detail::signature_then_shift;
 
 void bddpp_manager::Bdd_stats(std::ostream& os) {
   os << "BDD MANAGER statistics:" << std::endl;
@@ -42,8 +41,9 @@ void bddpp_manager::Bdd_stats(std::ostream& os) {
   long references = 0;
   for (bdd_node* n : nodes) {
     const std::int64_t s = n->signature;
-    os << n->global_id << ": " << s << " = " << (s >> 41) << " "
-       << ((s >> 21) & signature_field_mask) << " " << ((s >> 1) & signature_field_mask) << " "
+    os << n->global_id << ": " << s << " = " << (s >> signature_id_shift) << " "
+       << ((s >> signature_then_shift) & signature_field_mask) << " "
+       << ((s >> signature_else_shift) & signature_field_mask) << " "
        << ((s & 1) ? "normal" : "inverse") << " (" << n->refs_number << ")" << std::endl;
     Print_bdd_global_structure_loc(os, 0, n);
     os << std::string(43, '-') << std::endl;
