@@ -15,6 +15,20 @@ std::string buffer_source(b_automaton& a, const std::string& name) {
   return m.Name_var_by_bdd(rhs);
 }
 
+TEST(BlifGroups, DistinctNamesKeepTheLayout) {
+  const recorded_read r = read_text(
+      ".model m\n.inputs b a\n.outputs z y\n.latch n1 q1 0\n.latch n2 q2 1\n"
+      ".names a q1 t\n11 1\n.names t n1\n1 1\n.names b n2\n1 1\n"
+      ".names q2 y\n1 1\n.names t z\n0 1\n.end\n");
+  ASSERT_TRUE(r.circuit.ok()) << r.err;
+  const b_autom_dec& d = *r.circuit.dec;
+  const std::pair<const char*, long> expected[] = {{"q1", 0}, {"q2", 1}, {"n1", 2}, {"n2", 3}, {"a", 4},
+                                                   {"b", 5},  {"y", 6},  {"z", 7},  {"t", 8}};
+  for (const auto& [name, index] : expected) EXPECT_EQ(d.ident_associe(name), index) << name;
+  EXPECT_EQ(r.circuit.automaton->nom_output(0), "y");
+  EXPECT_EQ(r.circuit.automaton->wood_associee()->exp_number(), 5);  // no buffer added
+}
+
 TEST(BlifGroups, LatchOutputThatIsAlsoAPrimaryOutput) {
   const recorded_read r = read_text(
       ".model m\n.inputs a\n.outputs q\n.latch n q 1\n.names a q n\n1- 1\n-1 1\n.end\n");
