@@ -8,11 +8,13 @@
 // restricting by the whole of NOT d at once would conjoin the restrictions by its cubes and
 // could fix an equation that still depends on the inputs.
 //
-// Instead of whole forest copies, a copy is represented by its undecided equations only:
-// once an equation is constant it stays so in every case below, so the constants live in one
-// table for the state, and each split restricts only the undecided equations that read a
-// variable of its cube, sharing the others' functions with its parent.
+// Instead of whole forest copies, a copy holds only the equations the state left undecided:
+// a constant stays constant in every case below, so the constants live in one table for the
+// state. Those undecided equations keep fixed positions for the whole step, in blocks shared
+// between a copy and its parent; a split restricts only the equations that read a variable
+// of its cube (found through a reader table) and copies only the blocks it writes.
 #include <algorithm>
+#include <array>
 #include <iostream>
 #include <memory>
 #include <queue>
@@ -25,6 +27,9 @@ namespace {
 // a long exploration keeps only what its paths hold.
 constexpr std::size_t gc_growth_factor = 2;
 constexpr std::size_t gc_min_nodes = 1 << 16;  // below this a collection is not worth a walk
+
+// Equations per shared block: a write copies one block, a copy shares all of them.
+constexpr std::size_t block_size = 16;
 
 // True when f reads a variable of g: Bdd_reduce(f, g) leaves f unchanged otherwise, so the
 // (much more common) untouched equations skip the engine call and its support sets.
@@ -39,20 +44,27 @@ bool shares_variables(const bdd& f, const bdd& g) {
   return false;
 }
 
-struct undecided {
-  long index;  // variable the equation defines
-  bdd exp;     // its right-hand side in this case, not a constant
+using block = std::array<bdd, block_size>;
+
+// Right-hand sides of the equations the state left undecided, in one case, by position.
+struct case_equations {
+  std::vector<std::shared_ptr<block>> blocks;
+  std::size_t first_open = 0;  // every equation before this position is constant
+
+  const bdd& get(std::size_t p) const { return (*blocks[p / block_size])[p % block_size]; }
+  void set(std::size_t p, bdd f) {
+    std::shared_ptr<block>& b = blocks[p / block_size];
+    if (b.use_count() > 1) b = std::make_shared<block>(*b);  // shared with a parent: copy
+    (*b)[p % block_size] = std::move(f);
+  }
 };
 
-// The undecided equations of one case, in latest-date order (the unordered ones last).
-using undecided_set = std::vector<undecided>;
-
 struct pending_case {
-  std::shared_ptr<const undecided_set> parent;  // shared by the siblings of one split
-  bdd cube;                                     // restriction still to apply
-  bdd cond;                                     // input condition of the case
-  bdd next;                                     // next-state literals decided below the state
-  bdd outs;                                     // output literals decided below the state
+  std::shared_ptr<const case_equations> parent;  // shared by the siblings of one split
+  bdd cube;                                      // restriction still to apply
+  bdd cond;                                      // input condition of the case
+  bdd next;                                      // next-state literals decided below the state
+  bdd outs;                                      // output literals decided below the state
 };
 
 class symbolic_step {
@@ -60,10 +72,8 @@ class symbolic_step {
   symbolic_step(b_automaton& a, bdd& state)
       : a_(a), m_(a.manager_associe()), w_(a.wood_associee()), n_(a.nb_state_vars()) {
     first_output_ = 2L * n_ + a.nb_inputs();
-    position_.assign(w_->Nb_bdd_vars(), -1);
     order_rank_.assign(w_->Nb_bdd_vars(), -1);
-    long rank = 0;
-    for (long j : w_->latest_sort()) order_rank_[j] = rank++;
+    for (long j : w_->latest_sort()) order_rank_[j] = ordered_count_++;
     base_next_ = m_->Bdd_one();
     base_outs_ = m_->Bdd_one();
     reduce_under_state(state);
@@ -71,27 +81,27 @@ class symbolic_step {
 
   long run(std::vector<b_autom_case>& cases) {
     cases.clear();
+    bdd one = m_->Bdd_one();
     std::queue<pending_case> queue;
-    queue.push({root_, m_->Bdd_one(), m_->Bdd_one(), m_->Bdd_one(), m_->Bdd_one()});
-    root_.reset();
+    queue.push({std::move(root_), one, one, one, one});
     while (!queue.empty()) {
       pending_case item = std::move(queue.front());
       queue.pop();
-      auto live = std::make_shared<undecided_set>();
-      restrict_case(*item.parent, item.cube, *live, item.next, item.outs);
+      auto eqs = std::make_shared<case_equations>(*item.parent);
       item.parent.reset();  // the parent copy goes as soon as its last child is made
-      const undecided* first = first_proposable(*live);
-      if (first == nullptr) {
-        cases.push_back(record(item, *live));
+      restrict_case(*eqs, item.cube, item.next, item.outs);
+      long first = first_proposable(*eqs);
+      if (first < 0) {
+        cases.push_back(record(item, *eqs));
         continue;
       }
-      bdd d = m_->Bdd_one_implicant(first->exp);
-      queue.push({live, d, m_->Bdd_and(d, item.cond), item.next, item.outs});
+      bdd d = m_->Bdd_one_implicant(eqs->get(first));
+      queue.push({eqs, d, m_->Bdd_and(d, item.cond), item.next, item.outs});
       bdd rest = m_->Bdd_not(d);
       while (!m_->Bdd_is_zero_tautologic(rest)) {
         bdd cube = m_->Bdd_satisfy(rest);
         rest = m_->Bdd_and(rest, m_->Bdd_not(cube));
-        queue.push({live, cube, m_->Bdd_and(cube, item.cond), item.next, item.outs});
+        queue.push({eqs, cube, m_->Bdd_and(cube, item.cond), item.next, item.outs});
       }
     }
     return static_cast<long>(cases.size());
@@ -108,93 +118,115 @@ class symbolic_step {
     if (!kept(i)) return;
     bool is_next = i < 2L * n_;
     bdd v = m_->Bdd_var_by_index(is_next ? i - n_ : i);
-    bdd lit = m_->Bdd_is_one_tautologic(value) ? v : m_->Bdd_not(v);
     bdd& acc = is_next ? next : outs;
-    acc = m_->Bdd_and(acc, lit);
+    acc = m_->Bdd_and(acc, m_->Bdd_is_one_tautologic(value) ? v : m_->Bdd_not(v));
   }
 
-  // Substitutes every newly constant equation into the undecided ones that read it, until no
-  // constant is left to substitute; drops the constants from `live`.
-  void propagate(undecided_set& live, std::vector<long>& constants, bdd& next, bdd& outs) {
-    for (std::size_t p = 0; p < live.size(); ++p) position_[live[p].index] = static_cast<long>(p);
-    for (std::size_t c = 0; c < constants.size(); ++c) {
-      long i = constants[c];
-      bdd value = live[position_[i]].exp;
-      note_decided(i, value, next, outs);
-      bdd lit = m_->Bdd_var_by_index(i);
-      if (m_->Bdd_is_zero_tautologic(value)) lit = m_->Bdd_not(lit);
-      for (long r : w_->readers[i]) {
-        if (r >= static_cast<long>(position_.size()) || position_[r] < 0) continue;
-        bdd& exp = live[position_[r]].exp;
-        if (m_->Bdd_is_tautology(exp)) continue;  // already decided, already queued
-        if (!shares_variables(exp, lit)) continue;
-        exp = m_->Bdd_cube_reduce(exp, lit);
-        if (m_->Bdd_is_tautology(exp)) constants.push_back(r);
-      }
-    }
-    std::size_t kept_count = 0;
-    for (std::size_t p = 0; p < live.size(); ++p) {
-      position_[live[p].index] = -1;
-      if (!m_->Bdd_is_tautology(live[p].exp)) live[kept_count++] = std::move(live[p]);
-    }
-    live.resize(kept_count);
+  bdd literal_of(long i, const bdd& value) {
+    bdd v = m_->Bdd_var_by_index(i);
+    return m_->Bdd_is_zero_tautologic(value) ? m_->Bdd_not(v) : v;
   }
 
+  // Simplifies every equation under the state and substitutes the constants into their
+  // readers until none is left; the undecided equations then get their fixed positions.
   void reduce_under_state(bdd& state) {
     std::vector<std::pair<long, long>> ranked;  // (rank, index), unordered equations last
     for (long i : w_->exp_indexes) {
       Bddexpression* e = w_->exp_table[i];
       if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
-      long rank = order_rank_[i] >= 0 ? order_rank_[i] : static_cast<long>(order_rank_.size()) + i;
-      ranked.emplace_back(rank, i);
+      ranked.emplace_back(order_rank_[i] >= 0 ? order_rank_[i] : ordered_count_ + i, i);
     }
     std::sort(ranked.begin(), ranked.end());
-    auto live = std::make_shared<undecided_set>();
+    std::vector<bdd> exps(w_->Nb_bdd_vars());
     std::vector<long> constants;
     for (const auto& r : ranked) {
       const bdd& source = w_->exp_table[r.second]->bddexp;
-      bdd exp = shares_variables(source, state) ? m_->Bdd_reduce(source, state) : source;
+      bdd& exp = exps[r.second];
+      exp = shares_variables(source, state) ? m_->Bdd_reduce(source, state) : source;
       if (m_->Bdd_is_tautology(exp)) constants.push_back(r.second);
-      live->push_back({r.second, exp});
     }
-    propagate(*live, constants, base_next_, base_outs_);
-    root_ = live;
+    for (std::size_t c = 0; c < constants.size(); ++c) {
+      long i = constants[c];
+      note_decided(i, exps[i], base_next_, base_outs_);
+      bdd lit = literal_of(i, exps[i]);
+      for (long r : w_->readers[i]) {
+        if (r >= static_cast<long>(exps.size())) continue;
+        bdd& exp = exps[r];
+        if (exp.node == nullptr || m_->Bdd_is_tautology(exp) || !shares_variables(exp, lit)) continue;
+        exp = m_->Bdd_cube_reduce(exp, lit);
+        if (m_->Bdd_is_tautology(exp)) constants.push_back(r);
+      }
+    }
+
+    position_.assign(w_->Nb_bdd_vars(), -1);
+    readers_.assign(w_->Nb_bdd_vars(), {});
+    auto root = std::make_shared<case_equations>();
+    for (const auto& r : ranked) {
+      long i = r.second;
+      if (m_->Bdd_is_tautology(exps[i])) continue;
+      std::size_t p = index_of_.size();
+      if (p % block_size == 0) root->blocks.push_back(std::make_shared<block>());
+      root->set(p, exps[i]);
+      index_of_.push_back(i);
+      rank_of_.push_back(r.first);
+      position_[i] = static_cast<long>(p);
+      // Supports only shrink below the state, so these readers cover every case.
+      for (long id : exps[i].node->depend_ids->ids())
+        readers_[m_->index_of_id[id]].push_back(static_cast<long>(p));
+    }
+    root_ = std::move(root);
   }
 
-  void restrict_case(const undecided_set& parent, const bdd& cube, undecided_set& live,
-                     bdd& next, bdd& outs) {
-    live = parent;
+  // Restricts the equations that read a variable of `cube`, then substitutes the constants
+  // this made into their readers, until none is left.
+  void restrict_case(case_equations& eqs, const bdd& cube, bdd& next, bdd& outs) {
     if (m_->Bdd_is_one_tautologic(cube)) return;
     std::vector<long> constants;
-    for (undecided& u : live) {
-      if (!shares_variables(u.exp, cube)) continue;
-      u.exp = m_->Bdd_cube_reduce(u.exp, cube);  // every split cube is a cube: exact restriction
-      if (m_->Bdd_is_tautology(u.exp)) constants.push_back(u.index);
+    auto reduce_readers = [&](long var, const bdd& by) {
+      for (long p : readers_[var]) {
+        if (static_cast<std::size_t>(p) < eqs.first_open) continue;
+        const bdd& exp = eqs.get(p);
+        if (m_->Bdd_is_tautology(exp) || !shares_variables(exp, by)) continue;
+        bdd reduced = m_->Bdd_cube_reduce(exp, by);  // every split cube is a cube: exact
+        bool decided = m_->Bdd_is_tautology(reduced);
+        eqs.set(p, std::move(reduced));
+        if (decided) constants.push_back(p);
+      }
+    };
+    for (long id : cube.node->depend_ids->ids()) reduce_readers(m_->index_of_id[id], cube);
+    for (std::size_t c = 0; c < constants.size(); ++c) {
+      long i = index_of_[constants[c]];
+      bdd value = eqs.get(constants[c]);
+      note_decided(i, value, next, outs);
+      reduce_readers(i, literal_of(i, value));
     }
-    if (!constants.empty()) propagate(live, constants, next, outs);
+    while (eqs.first_open < index_of_.size() && m_->Bdd_is_tautology(eqs.get(eqs.first_open)))
+      ++eqs.first_open;
   }
 
-  const undecided* first_proposable(const undecided_set& live) const {
-    if (live.empty() || order_rank_[live.front().index] < 0) return nullptr;
-    return &live.front();
+  // Position of the first undecided equation in latest-date order; -1 when there is none.
+  long first_proposable(const case_equations& eqs) const {
+    std::size_t p = eqs.first_open;
+    if (p >= index_of_.size() || rank_of_[p] >= ordered_count_) return -1;
+    return static_cast<long>(p);
   }
 
-  b_autom_case record(const pending_case& item, const undecided_set& live) {
+  b_autom_case record(const pending_case& item, const case_equations& eqs) {
     b_autom_case out{item.cond, m_->Bdd_and(base_next_, item.next),
                      m_->Bdd_and(base_outs_, item.outs)};
-    // Equations that stay undecided here (none but those the orders leave out, or those
-    // without a right-hand side) give their variable no literal.
-    for (const undecided& u : live) position_[u.index] = 1;
+    // Equations still undecided here (only those the orders leave out, or those without a
+    // right-hand side) give their variable no literal.
     Bddexpression** table = w_->Exp_table();
     auto undecided_here = [&](long i) {
-      return table[i] != nullptr && (table[i]->bddexp.node == nullptr || position_[i] >= 0);
+      if (table[i] == nullptr) return false;
+      if (table[i]->bddexp.node == nullptr) return true;
+      return position_[i] >= 0 && !m_->Bdd_is_tautology(eqs.get(position_[i]));
     };
     for (long k = 0; k < n_; ++k)
       if (undecided_here(n_ + k)) std::cerr << "no possible evaluation for index " << k << std::endl;
     for (long k = 0; k < a_.nb_outputs(); ++k)
       if (undecided_here(first_output_ + k))
         std::cerr << "no possible evaluation for output index " << k << std::endl;
-    for (const undecided& u : live) position_[u.index] = -1;
     return out;
   }
 
@@ -203,10 +235,14 @@ class symbolic_step {
   Bddexpressionwood* w_;
   long n_;
   long first_output_ = 0;
-  std::vector<long> position_;    // by variable index: place in the set being propagated
-  std::vector<long> order_rank_;  // by variable index: place in latest_sort, -1 when absent
-  bdd base_next_, base_outs_;     // literals decided by the state alone
-  std::shared_ptr<undecided_set> root_;
+  long ordered_count_ = 0;            // equations in latest_sort
+  std::vector<long> order_rank_;      // by variable index: place in latest_sort, -1 if absent
+  std::vector<long> index_of_;        // by position: the variable the equation defines
+  std::vector<long> rank_of_;         // by position: its place in latest-date order
+  std::vector<long> position_;        // by variable index: position, -1 when decided
+  std::vector<std::vector<long>> readers_;  // by variable index: positions that read it
+  bdd base_next_, base_outs_;         // literals decided by the state alone
+  std::shared_ptr<const case_equations> root_;
 };
 
 }  // namespace

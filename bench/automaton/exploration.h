@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <deque>
 #include <fstream>
 #include <string>
@@ -23,6 +23,13 @@ inline double peak_rss_mib() {
 
 inline void reset_peak_rss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
+// Processor time of this thread, in seconds: the machine may be shared while benchmarking.
+inline double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Explores at most `max_states` states; returns the number explored in the last iteration.
 inline long explore(benchmark::State& run, b_automaton& a, long max_states) {
   bddpp_manager& m = *a.manager_associe();
@@ -40,9 +47,9 @@ inline long explore(benchmark::State& run, b_automaton& a, long max_states) {
       bdd s = queue.front();
       queue.pop_front();
       ++states;
-      auto start = std::chrono::steady_clock::now();
+      double start = thread_seconds();
       cases_seen += a.evaluation_etats_suivants(s, cases);
-      step_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      step_seconds += thread_seconds() - start;
       for (const b_autom_case& k : cases) {
         if (m.Bdd_imply(k.next, reached)) continue;
         reached = m.Bdd_or(reached, k.next);
@@ -53,6 +60,7 @@ inline long explore(benchmark::State& run, b_automaton& a, long max_states) {
   run.counters["states"] = static_cast<double>(states);
   run.counters["states_per_s"] = benchmark::Counter(static_cast<double>(states),
                                                     benchmark::Counter::kIsIterationInvariantRate);
+  // States per second of processor time spent in the symbolic step alone.
   run.counters["step_states_per_s"] = static_cast<double>(states) / step_seconds;
   run.counters["cases_per_state"] = static_cast<double>(cases_seen) / static_cast<double>(states);
   run.counters["peak_rss_MiB"] = peak_rss_mib();

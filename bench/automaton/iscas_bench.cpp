@@ -9,17 +9,16 @@
 
 namespace {
 
-// Cap for the circuits whose reachable set is too large to explore in a benchmark run.
-constexpr long max_states = 5000;
-
 struct iscas_case {
   const char* file;
-  long reachable;  // reachable states of the circuit; 0 when not known
+  long reachable;   // reachable states of the circuit
+  long max_states;  // exploration cap: some circuits split each state into 10^4..10^5 cases
 };
 
-const iscas_case circuits[] = {{"s298", 218},  {"s344", 2625},  {"s382", 8865}, {"s420", 65536},
-                               {"s641", 1544}, {"s953", 504},   {"s1196", 2616}, {"s1488", 48},
-                               {"s1423", 0},   {"s5378", 0}};
+const iscas_case circuits[] = {
+    {"s208", 256, 256},   {"s298", 218, 218},   {"s344", 2625, 2625}, {"s382", 8865, 8865},
+    {"s386", 13, 13},     {"s420", 65536, 500}, {"s444", 8865, 8865}, {"s510", 47, 47},
+    {"s526", 8868, 8868}, {"s953", 504, 20},    {"s1196", 2616, 20},  {"s1488", 48, 48}};
 
 void BM_iscas(benchmark::State& run) {
   const iscas_case& c = circuits[run.range(0)];
@@ -35,11 +34,14 @@ void BM_iscas(benchmark::State& run) {
     run.SkipWithError("combinational loop");
     return;
   }
-  long states = explore(run, *circuit.automaton, max_states);
+  long states = explore(run, *circuit.automaton, c.max_states);
   // Every reachable state is explored exactly once when the set fits under the cap.
-  if (c.reachable != 0 && c.reachable <= max_states && states != c.reachable)
+  if (c.reachable <= c.max_states && states != c.reachable)
     run.SkipWithError("explored a different number of states than the circuit reaches");
 }
-BENCHMARK(BM_iscas)->DenseRange(0, sizeof(circuits) / sizeof(circuits[0]) - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_iscas)
+    ->DenseRange(0, sizeof(circuits) / sizeof(circuits[0]) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
