@@ -109,6 +109,8 @@ void Bddexpressionwood::learn_expression(Bddexpression* e) {
   if (i >= nb_bdd_vars) update_bdd_vars();
   Bddexpression* old = exp_table[i];
   if (old == e) return;
+  // An equation learned again after being replaced is held by the table, not kept aside.
+  replaced_.erase(std::remove(replaced_.begin(), replaced_.end(), e), replaced_.end());
   if (old != nullptr) {
     for (long v : old->dependances)
       if (v < nb_bdd_vars) readers[v].erase(i);

@@ -56,6 +56,10 @@ TEST_F(forest, ReplacingAnEquationMovesItsReadersAndKeepsTheOldOneAlive) {
   wood.learn_expression(second);  // the same equation again changes nothing
   EXPECT_EQ(wood.exp_number(), 1);
   EXPECT_EQ(wood.readers[idx("b")], std::set<long>{idx("x")});
+
+  wood.learn_expression(first);  // back again: owned once, freed once
+  EXPECT_EQ(at("x"), first);
+  EXPECT_EQ(wood.readers[idx("a")], std::set<long>{idx("x")});
 }
 
 TEST_F(forest, ExpCountsEquationsInIndexOrderAndReportsBadNumbers) {
