@@ -14,7 +14,19 @@ constexpr int path_sop_mode = 1;  // greedy prime cover: short, readable product
 
 void end_line(std::ostream& os) { os << '\n' << std::flush; }
 
+std::string render(bddpp_manager* m, const bdd& f) {
+  return m->Print_sop_to_String_pref_suff(path_or, path_and, path_not, path_not_close, f, "", "",
+                                          path_sop_mode);
+}
+
 }  // namespace
+
+const std::string& path_text_memo::text(bddpp_manager* m, const bdd& f) {
+  auto key = std::make_pair(static_cast<const bdd_node*>(f.node), f.link_type);
+  auto found = texts.find(key);
+  if (found == texts.end()) found = texts.emplace(key, std::make_pair(f, render(m, f))).first;
+  return found->second.second;
+}
 
 void FSM_context::define_manager(bddpp_manager* m) {
   manager = m;
@@ -37,14 +49,17 @@ bdd FSM_context::last_state() const { return states.back(); }
 
 int FSM_context::state_already_fund(bdd s) { return manager->Bdd_imply(s, reached); }
 
-std::ostream& FSM_context::print(std::ostream& os, int show_states) {
+std::ostream& FSM_context::print(std::ostream& os, int show_states, path_text_memo* memo) {
   if (manager == nullptr) {
     os << "empty context ...";
     end_line(os);
     return os;
   }
   auto render = [&](const bdd& f) {
-    manager->Print_sop(path_or, path_and, path_not, path_not_close, os, f, path_sop_mode);
+    if (memo != nullptr)
+      os << memo->text(manager, f);
+    else
+      manager->Print_sop(path_or, path_and, path_not, path_not_close, os, f, path_sop_mode);
   };
   if (show_states != 0 && !states.empty()) {
     os << "initial state: ";

@@ -4,9 +4,23 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <ostream>
+#include <string>
+#include <utility>
 
 #include "bdd/bdd.h"
+
+// The text of the BDDs that a check prints, kept while the check runs: the
+// steps that many reported paths share are rendered once. Holds a handle on
+// every BDD it has rendered.
+class path_text_memo {
+ public:
+  const std::string& text(bddpp_manager* m, const bdd& f);
+
+ private:
+  std::map<std::pair<const bdd_node*, int>, std::pair<bdd, std::string>> texts;
+};
 
 class FSM_context {
  public:
@@ -26,7 +40,8 @@ class FSM_context {
   // 1 when every state of s is already on the path, 0 otherwise.
   int state_already_fund(bdd s);
   // Writes one line per complete transition (and the initial state when show_states is set).
-  std::ostream& print(std::ostream& os, int show_states);
+  // With a memo, texts already rendered by it are reused.
+  std::ostream& print(std::ostream& os, int show_states, path_text_memo* memo = nullptr);
 
   const std::list<bdd>& state_list() const { return states; }
   const std::list<bdd>& input_list() const { return inputs; }

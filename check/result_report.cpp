@@ -22,7 +22,7 @@ void result_report::end_line() { file << '\n' << std::flush; }
 void result_report::case_block(long number, FSM_context& path_context) {
   file << "PATH: " << number;
   end_line();
-  path_context.print(file, 0);
+  path_context.print(file, 0, &texts);
   end_line();
   file << rule_line;
   end_line();
@@ -52,4 +52,8 @@ bool result_report::finish() {
 long exploration_clock::milliseconds() const {
   auto elapsed = std::chrono::steady_clock::now() - start;
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+double exploration_clock::seconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -30,6 +30,7 @@ class result_report {
   std::string path;
   std::ofstream file;
   bool failure_reported = false;
+  path_text_memo texts;  // steps shared by many case blocks are rendered once
 };
 
 // Wall time of an exploration, read in milliseconds.
@@ -39,7 +40,7 @@ class exploration_clock {
   long milliseconds() const;
   // Whole seconds, truncated, as the summary line shows them.
   long whole_seconds() const { return milliseconds() / 1000; }
-  double seconds() const { return static_cast<double>(milliseconds()) / 1000.0; }
+  double seconds() const;
 
  private:
   std::chrono::steady_clock::time_point start;

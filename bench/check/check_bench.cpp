@@ -1,0 +1,208 @@
+// The seven checks on the benchmark circuits: time, states explored per second
+// and peak memory per circuit and check.
+//
+//   bench_checks [benchmark options]   runs the plan below
+//   bench_checks --survey [seconds [name part]]
+//                                      runs every check on output 0 of every
+//                                      circuit of counts.tsv (whose file name
+//                                      holds the given part) in a child process
+//                                      with a time limit and prints a table;
+//                                      the plan lists those that finish in time
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "blif/blif_read.h"
+#include "check/checks.h"
+
+namespace {
+
+const std::string circuits_dir = QUORVANE_CIRCUITS_DIR;
+constexpr int default_survey_seconds = 60;  // "finishes within a minute"
+
+struct kind_name {
+  check_kind kind;
+  const char* name;
+};
+const kind_name kinds[] = {
+    {check_kind::always_true, "always_true"},
+    {check_kind::always_false, "always_false"},
+    {check_kind::exists_true, "exists_true"},
+    {check_kind::exists_false, "exists_false"},
+    {check_kind::backward_always_false, "backward"},
+    {check_kind::exh_exists_true, "exh_exists_true"},
+    {check_kind::exh_exists_false, "exh_exists_false"},
+};
+
+// Which checks finish within a minute on output 0 of which circuit (from --survey).
+struct plan_entry {
+  const char* circuit;
+  const char* checks;  // one letter per check of `kinds`, '-' when it is left out
+};
+const plan_entry plan[] = {
+#include "check_bench_plan.inc"
+};
+
+// Discards the error stream while it lives: the exhaustive checks trace every step there.
+class quiet_error_stream {
+ public:
+  quiet_error_stream() : sink("/dev/null"), saved(std::cerr.rdbuf(sink.rdbuf())) {}
+  ~quiet_error_stream() { std::cerr.rdbuf(saved); }
+
+ private:
+  std::ofstream sink;
+  std::streambuf* saved;
+};
+
+// Resets the peak resident size of the process (Linux), so that the peak read
+// after a check belongs to that check.
+void reset_peak_memory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+}
+
+double peak_memory_mib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0.0;
+}
+
+blif_circuit load(const std::string& circuit) {
+  std::ostringstream log, messages;
+  blif_diagnostics diag;
+  diag.err = &messages;
+  blif_circuit c = read_blif_file(circuits_dir + "/" + circuit, log, diag);
+  if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
+  return c;
+}
+
+check_stats run_once(check_kind kind, b_automaton* automaton) {
+  std::list<std::string> outputs;
+  for (int k = 0; k < automaton->nb_outputs(); ++k) outputs.push_back(automaton->nom_output(k));
+  quiet_error_stream quiet;
+  const std::string rst = "/tmp/quorvane_bench_check_" + std::to_string(getpid()) + ".rst";
+  check_stats stats = run_property_check(kind, rst, automaton, outputs, 0);
+  std::remove(rst.c_str());
+  return stats;
+}
+
+void bench_check(benchmark::State& state, std::string circuit, check_kind kind) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    blif_circuit c = load(circuit);
+    if (!c.ok()) {
+      state.SkipWithError("circuit not read");
+      return;
+    }
+    reset_peak_memory();
+    state.ResumeTiming();
+    check_stats stats = run_once(kind, c.automaton.get());
+    state.PauseTiming();
+    state.counters["states"] = static_cast<double>(stats.states);
+    state.counters["states_per_s"] =
+        stats.seconds > 0 ? static_cast<double>(stats.states) / stats.seconds : 0.0;
+    state.counters["cases"] = static_cast<double>(stats.cases);
+    state.counters["peak_MiB"] = peak_memory_mib();
+    state.counters["verdict"] = stats.verdict;
+    c = blif_circuit{};
+    state.ResumeTiming();
+  }
+}
+
+std::vector<std::string> survey_circuits() {
+  std::ifstream counts(circuits_dir + "/counts.tsv");
+  std::vector<std::string> files;
+  std::string line;
+  std::getline(counts, line);  // header
+  while (std::getline(counts, line)) files.push_back(line.substr(0, line.find('\t')));
+  return files;
+}
+
+// Runs one check in a child process; the child is stopped after `limit` seconds.
+std::string survey_one(const std::string& circuit, check_kind kind, int limit) {
+  int channel[2];
+  if (pipe(channel) != 0) return "pipe failed";
+  pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    alarm(static_cast<unsigned>(limit));
+    blif_circuit c = load(circuit);
+    std::ostringstream out;
+    if (!c.ok()) {
+      out << "not read";
+    } else {
+      reset_peak_memory();
+      check_stats s = run_once(kind, c.automaton.get());
+      out << s.seconds << "s states " << s.states << " cases " << s.cases << " verdict "
+          << s.verdict << " peak " << static_cast<long>(peak_memory_mib()) << "MiB";
+    }
+    std::string text = out.str();
+    ssize_t written = write(channel[1], text.data(), text.size());
+    _exit(written < 0 ? 1 : 0);
+  }
+  close(channel[1]);
+  std::string result;
+  char buffer[256];
+  for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "TIMEOUT" : "CRASHED";
+  return result;
+}
+
+bool is_exhaustive(check_kind kind) {
+  return kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
+}
+
+int survey(int limit, const std::string& only) {
+  for (const std::string& circuit : survey_circuits()) {
+    if (circuit.find(only) == std::string::npos) continue;
+    bool exhaustive_timed_out = false;
+    for (const kind_name& k : kinds) {
+      std::string outcome;
+      if (is_exhaustive(k.kind) && exhaustive_timed_out) {
+        outcome = "TIMEOUT (assumed: the other exhaustive check timed out)";
+      } else {
+        outcome = survey_one(circuit, k.kind, limit);
+        exhaustive_timed_out = is_exhaustive(k.kind) && outcome == "TIMEOUT";
+      }
+      std::cout << circuit << '\t' << k.name << '\t' << outcome << std::endl;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--survey") == 0)
+    return survey(argc >= 3 ? std::atoi(argv[2]) : default_survey_seconds, argc >= 4 ? argv[3] : "");
+  for (const plan_entry& p : plan) {
+    for (size_t k = 0; k < std::size(kinds) && p.checks[k] != '\0'; ++k) {
+      if (p.checks[k] == '-') continue;
+      std::string name = std::string("check/") + kinds[k].name + "/" + p.circuit;
+      benchmark::RegisterBenchmark(name.c_str(), bench_check, std::string(p.circuit),
+                                   kinds[k].kind)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
