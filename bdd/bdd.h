@@ -37,19 +37,23 @@ class bdd_node {
   // 1 when the diagram below respects the order and the signature form.
   int is_correct();
 
-  // The fields a node-map probe compares come first, so that they share a cache line.
+  // 64 bytes, one cache line: the pool aligns nodes to lines, and the numbers
+  // are as wide as their ranges need (ids and depth-first numbers below 2^31,
+  // link types and marks small), so that a probe or a step reads one line.
   bdd_node* then_node;
   bdd_node* else_node;
-  long id;                 // variable id; -1 for the terminal
-  int else_link_type;      // link type of the else edge; the then edge is always normal
-  int refs_number;         // handles and parent links pointing here
+  std::int32_t id;                // variable id; -1 for the terminal
+  std::int32_t refs_number;       // handles and parent links pointing here
   bddpp_manager* manager;
   const bdd_support* depend_ids;  // ids of every variable at or below this node (interned)
-  std::int64_t signature;  // packed key, printed by the diagnostics; -1 for the terminal
-  long global_id;          // serial number in the manager, never reused; 1 for the terminal
-  long incremental_id;     // depth-first number used by the printers
-  int mark;                // visited flag of the depth-first walks; 0 when idle
+  std::int64_t signature;         // packed key, printed by the diagnostics; -1 for the terminal
+  long global_id;                 // serial number in the manager, never reused; 1 for the terminal
+  std::int32_t incremental_id;    // depth-first number used by the printers
+  std::int16_t else_link_type;    // link type of the else edge; the then edge is always normal
+  std::int16_t mark;              // visited flag of the depth-first walks; 0 when idle
 };
+
+static_assert(sizeof(bdd_node) == 64, "a node fills exactly one cache line");
 
 class bdd {
  public:

@@ -1,5 +1,6 @@
 // Garbage collection: frees every node that no handle and no parent holds.
-#include <climits>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "bdd/bdd.h"
@@ -7,7 +8,7 @@
 namespace {
 
 // Mark of a node chosen for collection while the computed table is purged.
-constexpr int doomed_mark = INT_MIN;
+constexpr std::int16_t doomed_mark = std::numeric_limits<std::int16_t>::min();
 
 }  // namespace
 

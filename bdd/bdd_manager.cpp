@@ -34,8 +34,13 @@ bddpp_manager::~bddpp_manager() {
 }
 
 bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
+  // Built without a manager so that the constructor does not search the map
+  // again for a key that the caller has just looked up in vain.
   bdd_node* n = new (pool_.allocate())
-      bdd_node(this, next_global_id, id, 0, else_link, then_node, else_node);
+      bdd_node(nullptr, next_global_id, id, 0, else_link, then_node, else_node);
+  n->manager = this;
+  n->depend_ids = supports_.acquire_union(id, then_node->depend_ids, else_node->depend_ids);
+  map.insert_new(n);
   ++next_global_id;
   return n;
 }

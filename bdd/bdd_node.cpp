@@ -34,14 +34,14 @@ bdd_node::bdd_node(bddpp_manager* m, long global_id_, long id_, int refs, int el
                    bdd_node* then_, bdd_node* else_)
     : then_node(then_),
       else_node(else_),
-      id(id_),
-      else_link_type(else_link),
+      id(static_cast<std::int32_t>(id_)),
       refs_number(refs),
       manager(m),
       depend_ids(m != nullptr ? m->supports_.empty() : &no_support),
       signature(-1),
       global_id(global_id_),
       incremental_id(0),
+      else_link_type(static_cast<std::int16_t>(else_link)),
       mark(0) {
   if (id < 0) return;
   signature = bdd_node_signature(id, else_link, then_, else_);

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr std::size_t slots_per_block = 1u << 12;  // 350 KB blocks: few allocator calls
+constexpr std::align_val_t node_alignment{64};  // one node per cache line
+constexpr std::size_t slots_per_block = 1u << 12;  // 256 KB blocks: few allocator calls
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool separate_allocations = true;
@@ -23,17 +24,18 @@ constexpr bool separate_allocations = false;
 }  // namespace
 
 bdd_node_pool::~bdd_node_pool() {
-  for (void* b : blocks_) ::operator delete(b);
+  for (void* b : blocks_) ::operator delete(b, node_alignment);
 }
 
 void* bdd_node_pool::allocate() {
   if (separate_allocations) {
     ++individual_;
-    return ::operator new(sizeof(bdd_node));
+    return ::operator new(sizeof(bdd_node), node_alignment);
   }
   if (free_ == nullptr) {
     static_assert(sizeof(bdd_node) >= sizeof(free_slot), "a free slot lives in a node's place");
-    char* block = static_cast<char*>(::operator new(slots_per_block * sizeof(bdd_node)));
+    char* block =
+        static_cast<char*>(::operator new(slots_per_block * sizeof(bdd_node), node_alignment));
     blocks_.push_back(block);
     for (std::size_t i = slots_per_block; i-- > 0;) {
       auto* s = reinterpret_cast<free_slot*>(block + i * sizeof(bdd_node));
@@ -49,7 +51,7 @@ void* bdd_node_pool::allocate() {
 void bdd_node_pool::deallocate(void* p) {
   if (separate_allocations) {
     --individual_;
-    ::operator delete(p);
+    ::operator delete(p, node_alignment);
     return;
   }
   auto* s = static_cast<free_slot*>(p);

@@ -147,7 +147,7 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* n, long next) {
   }
   if (n->mark != 0) return next;
   n->mark = 1;
-  n->incremental_id = next;
+  n->incremental_id = static_cast<std::int32_t>(next);
   if (n == node_one) return next + 1;
   const long after_then = Bdd_incremental_id(n->then_node, next + 1);
   return Bdd_incremental_id(n->else_node, after_then);

@@ -79,10 +79,14 @@ void bdd_unique_table::place(bdd_node* n, std::uint64_t h) {
 
 bdd_node* bdd_unique_table::insert_or_replace(bdd_node* n) {
   bdd_node* old = remove_key_of(n);
+  insert_new(n);
+  return old;
+}
+
+void bdd_unique_table::insert_new(bdd_node* n) {
   if ((count_ + 1) * max_load_den > slots_.size() * max_load_num) grow();
   place(n, hash_of(n));
   ++count_;
-  return old;
 }
 
 bdd_node* bdd_unique_table::remove_key_of(const bdd_node* key) {
@@ -105,8 +109,14 @@ bdd_node* bdd_unique_table::remove_key_of(const bdd_node* key) {
 }
 
 void bdd_unique_table::grow() {
+  // Rehashing reads every node in slot order, which is random in memory: ask for
+  // nodes a few slots ahead so that their reads overlap.
+  constexpr std::size_t prefetch_distance = 8;
   std::vector<std::uintptr_t> old(slots_.size() * 2, 0);
   old.swap(slots_);
-  for (std::uintptr_t s : old)
-    if (s != 0) place(node_of(s), hash_of(node_of(s)));
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (i + prefetch_distance < old.size() && old[i + prefetch_distance] != 0)
+      __builtin_prefetch(node_of(old[i + prefetch_distance]));
+    if (old[i] != 0) place(node_of(old[i]), hash_of(node_of(old[i])));
+  }
 }

@@ -18,6 +18,8 @@ class bdd_unique_table {
   bdd_node* find(long id, const bdd_node* then_node, const bdd_node* else_node, int else_link) const;
   // Enters n, replacing a node with the same key if there is one (which is returned).
   bdd_node* insert_or_replace(bdd_node* n);
+  // Enters n, whose key the caller has just looked up in vain.
+  void insert_new(bdd_node* n);
   // Removes the entry with n's key, if present; returns the removed node.
   bdd_node* remove_key_of(const bdd_node* n);
   std::size_t size() const { return count_; }

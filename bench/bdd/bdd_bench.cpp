@@ -1,6 +1,8 @@
 // Benchmarks of the BDD engine against BuDDy on the same workloads in the same
 // run: n-queens 8 and 9, and an adder's sum bits composed into a comparator.
-// After the runs, the time ratios (ours / peer) and the bytes per live node are printed.
+// After the runs, the CPU time ratios (ours / peer) are printed. For steadier
+// ratios on a busy machine, run with --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true (medians are then compared).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,24 +15,26 @@ namespace {
 
 constexpr int adder_bits = 16;
 
-void record_nodes(benchmark::State& state, const quorvane_run& run) {
+// Bytes per live node are measured at the end of a build that collects nothing,
+// so that every byte held counts against a node that is still in use.
+void record_nodes(benchmark::State& state, const quorvane_run& run, bool with_memory) {
   state.counters["live_nodes"] = static_cast<double>(run.live_nodes);
-  state.counters["bytes_per_node"] =
-      run.live_nodes == 0 ? 0.0 : static_cast<double>(run.node_bytes) / run.live_nodes;
+  if (with_memory && run.live_nodes != 0)
+    state.counters["bytes_per_node"] = static_cast<double>(run.node_bytes) / run.live_nodes;
   state.counters["result"] = run.result;
 }
 
 void BM_queens_quorvane(benchmark::State& state) {
   quorvane_run run;
   for (auto _ : state) run = quorvane_queens(static_cast<int>(state.range(0)));
-  record_nodes(state, run);
+  record_nodes(state, run, true);
 }
 BENCHMARK(BM_queens_quorvane)->Arg(8)->Arg(9)->Unit(benchmark::kMillisecond);
 
 void BM_adder_compose_quorvane(benchmark::State& state) {
   quorvane_run run;
   for (auto _ : state) run = quorvane_adder_compare(static_cast<int>(state.range(0)));
-  record_nodes(state, run);
+  record_nodes(state, run, false);  // collected after every step: few nodes stay live
 }
 BENCHMARK(BM_adder_compose_quorvane)->Arg(adder_bits)->Unit(benchmark::kMillisecond);
 
