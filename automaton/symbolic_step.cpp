@@ -158,8 +158,10 @@ class symbolic_step {
       }
     }
 
-    position_.assign(w_->Nb_bdd_vars(), -1);
-    readers_.assign(w_->Nb_bdd_vars(), {});
+    // Sized by the manager: a cube may read variables declared after the forest's tables.
+    std::size_t variables = std::max<std::size_t>(m_->variables_number, w_->Nb_bdd_vars());
+    position_.assign(variables, -1);
+    readers_.assign(variables, {});
     auto root = std::make_shared<case_equations>();
     for (const auto& r : ranked) {
       long i = r.second;

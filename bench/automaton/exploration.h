@@ -12,7 +12,9 @@
 
 #include "automaton/b_automaton.h"
 
-// Peak resident memory since the last reset, in MiB.
+// Peak resident memory since the last reset, in MiB. Memory that earlier benchmarks of the
+// same process left with the allocator counts too: run one benchmark per process (with
+// --benchmark_filter) for the figure of one exploration alone.
 inline double peak_rss_mib() {
   std::ifstream status("/proc/self/status");
   std::string line;
