@@ -95,10 +95,13 @@ class b_automaton {
   int etat_init(int* values);  // initial valuation (2 beyond the state); returns its length
   // Concrete step from the valuation `in` (one entry per manager variable) into `out`;
   // 1 on success, 0 when an equation cannot be evaluated (messages shown when report != 0).
+  // A circuit without equations has nothing to evaluate and succeeds.
   int evaluation_etat_suivant(int* in, int report, int* out);
   // Symbolic step: replaces `cases` by every case of the input space under `state`, in the
   // order the breadth-first splitting completes them; returns their number. There is no
   // limit on the number of cases. The conditions are pairwise disjoint and cover TRUE.
+  // Once the manager's node map has doubled since the last collection, the step ends with
+  // Bdd_gc(): every function the caller keeps must be held in a bdd handle.
   long evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases);
   // Input conditions that decide every equation feeding the output of variable `index`
   // under `state`; traced on the error stream.
