@@ -112,7 +112,7 @@ void bdd_unique_table::grow() {
   // Rehashing reads every node in slot order, which is random in memory: ask for
   // nodes a few slots ahead so that their reads overlap.
   constexpr std::size_t prefetch_distance = 8;
-  std::vector<std::uintptr_t> old(slots_.size() * 2, 0);
+  slot_array old(slots_.size() * 2, 0);
   old.swap(slots_);
   for (std::size_t i = 0; i < old.size(); ++i) {
     if (i + prefetch_distance < old.size() && old[i + prefetch_distance] != 0)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bdd/detail/bdd_edge.h"
+#include "bdd/detail/bdd_large_allocator.h"
 
 namespace bdd_detail {
 
@@ -67,7 +68,7 @@ class bdd_cache {
     return static_cast<std::size_t>(h) & (entries_.size() - 1);
   }
 
-  std::vector<entry> entries_;
+  std::vector<entry, large_allocator<entry>> entries_;
   cache_stats stats_;
 };
 

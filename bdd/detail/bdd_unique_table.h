@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "bdd/detail/bdd_large_allocator.h"
+
 class bdd_node;
 
 class bdd_unique_table {
@@ -50,6 +52,7 @@ class bdd_unique_table {
   void grow();
 
   static constexpr std::size_t npos = ~std::size_t{0};
-  std::vector<std::uintptr_t> slots_;
+  using slot_array = std::vector<std::uintptr_t, bdd_detail::large_allocator<std::uintptr_t>>;
+  slot_array slots_;
   std::size_t count_ = 0;
 };
