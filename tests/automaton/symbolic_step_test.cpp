@@ -40,6 +40,17 @@ TEST(symbolic_step, InputCopiedIntoALatchSplitsOnThatInput) {
   for (const b_autom_case& k : cases) EXPECT_EQ(k.outs, c.NOT(c.var("z")));
 }
 
+TEST(symbolic_step, SignalsWithoutAnEquationGiveNoLiteral) {
+  circuit_builder c({{"s", "n", 0}, {"t", "u", 1}}, {"a"}, {"y", "z"});
+  c.eq("n", c.NOT(c.var("s")));  // u and y have no table
+  c.eq("z", c.var("t"));
+  b_automaton& a = c.automaton();
+  auto cases = step(a, a.bdd_etat_init());
+  ASSERT_EQ(cases.size(), 1u);
+  EXPECT_EQ(cases[0].next, c.var("s"));
+  EXPECT_EQ(cases[0].outs, c.var("z"));
+}
+
 // p = a.b is split first; the rest of the input space, !(a.b), must not fix q = a.!b.
 TEST(symbolic_step, SplitOnTheNegatedImplicantKeepsEveryCaseExact) {
   circuit_builder c({}, {"a", "b"}, {"p", "q"});
