@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bdd/bdd.h"
 
@@ -122,18 +123,33 @@ int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
   return rec(rec, edge_of(f));
 }
 
-int bdd_node::is_correct() {
-  if (manager == nullptr) return 0;
-  if (id == -1) return 1;
-  if (id < 0 || id >= manager->variables_number) return 0;
-  if (then_node == nullptr || else_node == nullptr || then_node == this || else_node == this)
-    return 0;
-  const long index = manager->index_of_id[id];
-  for (bdd_node* child : {then_node, else_node}) {
+namespace {
+
+// The self-test of one node, each shared node below it checked once.
+bool node_correct(const bdd_node* n, std::unordered_set<const bdd_node*>& passed) {
+  const bddpp_manager* m = n->manager;
+  if (m == nullptr) return false;
+  if (n->id == -1) return true;
+  if (n->id < 0 || n->id >= m->variables_number) return false;
+  if (passed.count(n) != 0) return true;
+  if (n->then_node == nullptr || n->else_node == nullptr || n->then_node == n ||
+      n->else_node == n)
+    return false;
+  const long index = m->index_of_id[n->id];
+  for (const bdd_node* child : {n->then_node, n->else_node}) {
     if (child->id == -1) continue;
-    if (child->id < 0 || child->id >= manager->variables_number) return 0;
-    if (manager->index_of_id[child->id] <= index) return 0;
-    if (!child->is_correct()) return 0;
+    if (child->id < 0 || child->id >= m->variables_number) return false;
+    if (m->index_of_id[child->id] <= index) return false;
+    if (!node_correct(child, passed)) return false;
   }
-  return signature >= 0 ? 1 : 0;
+  if (n->signature < 0) return false;
+  passed.insert(n);
+  return true;
+}
+
+}  // namespace
+
+int bdd_node::is_correct() {
+  std::unordered_set<const bdd_node*> passed;
+  return node_correct(this, passed) ? 1 : 0;
 }

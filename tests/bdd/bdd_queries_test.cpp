@@ -151,6 +151,17 @@ TEST_F(BddTest, StructuralSelfTestAndTranslation) {
   const bdd f = OR(AND(x, NOT(y)), m.Bdd_xor(z, w));
   EXPECT_EQ(f.node->is_correct(), 1);
   EXPECT_EQ(m.node_one->is_correct(), 1);
+  {
+    // A node outside any manager fails; its destructor gives back the two child counts.
+    m.node_one->refs_number += 2;
+    bdd_node loose(nullptr, 99, 0, 0, 1, m.node_one, m.node_one);
+    EXPECT_EQ(loose.is_correct(), 0);
+  }
+  // Shared subdiagrams are checked once: a chain of 60 levels of x XOR ... answers at once.
+  for (int i = 0; i < 60; ++i) m.New_var_last("p" + std::to_string(i));
+  bdd parity = m.Bdd_zero();
+  for (int i = 59; i >= 0; --i) parity = m.Bdd_xor(m.Bdd_var_by_name("p" + std::to_string(i)), parity);
+  EXPECT_EQ(parity.node->is_correct(), 1);
   const long next = m.next_global_id;
   EXPECT_EQ(Bdd_isomorphe(&m, &m, f), f);
   EXPECT_EQ(m.next_global_id, next);
