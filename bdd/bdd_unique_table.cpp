@@ -109,14 +109,8 @@ bdd_node* bdd_unique_table::remove_key_of(const bdd_node* key) {
 }
 
 void bdd_unique_table::grow() {
-  // Rehashing reads every node in slot order, which is random in memory: ask for
-  // nodes a few slots ahead so that their reads overlap.
-  constexpr std::size_t prefetch_distance = 8;
-  slot_array old(slots_.size() * 2, 0);
-  old.swap(slots_);
-  for (std::size_t i = 0; i < old.size(); ++i) {
-    if (i + prefetch_distance < old.size() && old[i + prefetch_distance] != 0)
-      __builtin_prefetch(node_of(old[i + prefetch_distance]));
-    if (old[i] != 0) place(node_of(old[i]), hash_of(node_of(old[i])));
-  }
+  bdd_unique_table bigger;
+  bigger.slots_.assign(slots_.size() * 2, 0);
+  for_each([&](bdd_node* n) { bigger.place(n, hash_of(n)); });
+  slots_.swap(bigger.slots_);
 }

@@ -27,11 +27,17 @@ class bdd_unique_table {
   std::size_t size() const { return count_; }
   std::size_t bucket_count() const { return slots_.size(); }
 
-  // Calls f on every node; f must not change the table.
+  // Calls f on every node; f must not change the table. Nodes lie in random
+  // order in memory, so nodes a few slots ahead are requested early.
   template <class F>
   void for_each(F&& f) const {
-    for (std::uintptr_t s : slots_)
-      if (s != 0) f(node_of(s));
+    constexpr std::size_t prefetch_distance = 8;
+    const std::size_t n = slots_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + prefetch_distance < n && slots_[i + prefetch_distance] != 0)
+        __builtin_prefetch(node_of(slots_[i + prefetch_distance]));
+      if (slots_[i] != 0) f(node_of(slots_[i]));
+    }
   }
 
  private:
