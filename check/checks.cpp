@@ -1,5 +1,8 @@
 #include "check/checks.h"
 
+#include <iostream>
+
+#include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 
 namespace {
@@ -15,6 +18,10 @@ const exhaustive_property exh_exists_false{" EXHAUSTIVE EXISTS AS FALSE", 0};
 
 check_stats run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
                                const std::list<std::string>& output_names, int output_index) {
+  if (automaton == nullptr || output_index < 0 || output_index >= automaton->nb_outputs()) {
+    std::cerr << "no output at position " << output_index << ": nothing checked" << std::endl;
+    return check_stats{};
+  }
   switch (kind) {
     case check_kind::always_true:
       return forward_check(always_true, rst_path, automaton, output_index);

@@ -51,6 +51,9 @@ struct check_stats {
 };
 
 // Runs one check on output `output_index` (position in the automaton's output order).
+// A missing automaton or a position out of range checks nothing: the result is
+// the default check_stats (verdict 0, no report written), after a message on the
+// error stream.
 check_stats run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
                                const std::list<std::string>& output_names, int output_index);
 

@@ -2,7 +2,7 @@
 // and peak memory per circuit and check.
 //
 //   bench_checks [benchmark options]   runs the plan below
-//   bench_checks --survey [seconds [name part]]
+//   bench_checks --survey [seconds [name part [--no-exhaustive]]]
 //                                      runs every check on output 0 of every
 //                                      circuit of counts.tsv (whose file name
 //                                      holds the given part) in a child process
@@ -167,11 +167,12 @@ bool is_exhaustive(check_kind kind) {
   return kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
 }
 
-int survey(int limit, const std::string& only) {
+int survey(int limit, const std::string& only, bool with_exhaustive) {
   for (const std::string& circuit : survey_circuits()) {
     if (circuit.find(only) == std::string::npos) continue;
     bool exhaustive_timed_out = false;
     for (const kind_name& k : kinds) {
+      if (is_exhaustive(k.kind) && !with_exhaustive) continue;
       std::string outcome;
       if (is_exhaustive(k.kind) && exhaustive_timed_out) {
         outcome = "TIMEOUT (assumed: the other exhaustive check timed out)";
@@ -189,7 +190,8 @@ int survey(int limit, const std::string& only) {
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--survey") == 0)
-    return survey(argc >= 3 ? std::atoi(argv[2]) : default_survey_seconds, argc >= 4 ? argv[3] : "");
+    return survey(argc >= 3 ? std::atoi(argv[2]) : default_survey_seconds, argc >= 4 ? argv[3] : "",
+                  argc < 5 || std::strcmp(argv[4], "--no-exhaustive") != 0);
   for (const plan_entry& p : plan) {
     for (size_t k = 0; k < std::size(kinds) && p.checks[k] != '\0'; ++k) {
       if (p.checks[k] == '-') continue;

@@ -124,4 +124,19 @@ TEST(report_file, that_cannot_be_written_still_gives_the_verdict) {
   }
 }
 
+TEST(report_file, is_not_written_for_an_output_that_does_not_exist) {
+  blif_circuit circuit = load_blif_text(output_of_input);
+  ASSERT_TRUE(circuit.ok());
+  const std::string rst = ::testing::TempDir() + "/missing_output.rst";
+  for (int position : {-1, 1}) {
+    ::testing::internal::CaptureStderr();
+    check_stats stats =
+        run_property_check(check_kind::exh_exists_true, rst, circuit.automaton.get(), {"z"}, position);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no output at position"),
+              std::string::npos);
+    EXPECT_EQ(stats.verdict, 0);
+    EXPECT_FALSE(stats.report_written);
+  }
+}
+
 }  // namespace
