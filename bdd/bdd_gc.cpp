@@ -9,6 +9,8 @@ namespace {
 
 // Mark of a node chosen for collection while the computed table is purged.
 constexpr std::int16_t doomed_mark = std::numeric_limits<std::int16_t>::min();
+// Above one dead node in this many, sweeping the whole map beats removing each.
+constexpr std::size_t bulk_removal_ratio = 16;
 
 }  // namespace
 
@@ -25,7 +27,6 @@ void bddpp_manager::Bdd_gc() {
   for (bdd_node* n : doomed) n->mark = doomed_mark;
   for (std::size_t i = 0; i < doomed.size(); ++i) {
     bdd_node* n = doomed[i];
-    Map_suppress(n);
     for (bdd_node* child : {n->then_node, n->else_node}) {
       --child->refs_number;
       if (child->mark != doomed_mark && collectable(child)) {
@@ -35,6 +36,11 @@ void bddpp_manager::Bdd_gc() {
     }
   }
   if (!doomed.empty()) {
+    // Many dead nodes go in one sweep of the map; a few are removed one by one.
+    if (doomed.size() * bulk_removal_ratio > map.size())
+      map.remove_all([](const bdd_node* n) { return n->mark == doomed_mark; });
+    else
+      for (bdd_node* n : doomed) Map_suppress(n);
     cache_.purge([](bdd_detail::edge e) {
       return e != 0 && bdd_detail::edge_node(e)->mark == doomed_mark;
     });

@@ -108,6 +108,35 @@ bdd_node* bdd_unique_table::remove_key_of(const bdd_node* key) {
   return removed;
 }
 
+std::size_t bdd_unique_table::first_empty_slot() const {
+  std::size_t i = 0;
+  while (slots_[i] != 0) ++i;  // the load factor always leaves empty slots
+  return i;
+}
+
+void bdd_unique_table::close_gaps(std::size_t start) {
+  // `start` was empty before the removals, so no entry's home lies before it in
+  // the order walked here. Every entry in turn moves to the first empty slot
+  // from its home on; the entries before it are settled already, so the slots
+  // it skips stay occupied and every search still reaches it.
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = 1; k <= mask; ++k) {
+    const std::size_t i = (start + k) & mask;
+    if (slots_[i] == 0) continue;
+    const std::size_t distance = distance_at(i);
+    if (distance == 0) continue;
+    std::size_t to = (i - distance) & mask;
+    std::size_t moved = 0;
+    while (to != i && slots_[to] != 0) {
+      to = (to + 1) & mask;
+      ++moved;
+    }
+    if (to == i) continue;
+    put(to, slots_[i], moved);
+    slots_[i] = 0;
+  }
+}
+
 void bdd_unique_table::grow() {
   bdd_unique_table bigger;
   bigger.slots_.assign(slots_.size() * 2, 0);

@@ -24,6 +24,23 @@ class bdd_unique_table {
   void insert_new(bdd_node* n);
   // Removes the entry with n's key, if present; returns the removed node.
   bdd_node* remove_key_of(const bdd_node* n);
+  // Removes every node for which dead() holds in one sweep of the slots, and
+  // closes the gaps by moving entries back towards their homes.
+  template <class Dead>
+  void remove_all(Dead&& dead) {
+    constexpr std::size_t prefetch_distance = 8;
+    const std::size_t start = first_empty_slot();  // no probe run crosses it
+    const std::size_t n = slots_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + prefetch_distance < n && slots_[i + prefetch_distance] != 0)
+        __builtin_prefetch(node_of(slots_[i + prefetch_distance]));
+      if (slots_[i] != 0 && dead(node_of(slots_[i]))) {
+        slots_[i] = 0;
+        --count_;
+      }
+    }
+    close_gaps(start);
+  }
   std::size_t size() const { return count_; }
   std::size_t bucket_count() const { return slots_.size(); }
 
@@ -55,6 +72,8 @@ class bdd_unique_table {
   std::size_t distance_at(std::size_t slot) const;  // how far the entry sits from its home
   void put(std::size_t slot, std::uintptr_t entry_without_distance, std::size_t distance);
   void place(bdd_node* n, std::uint64_t h);
+  std::size_t first_empty_slot() const;
+  void close_gaps(std::size_t start);
   void grow();
 
   static constexpr std::size_t npos = ~std::size_t{0};

@@ -140,12 +140,15 @@ class random_run {
         break;
       }
     }
-    if (pick(40) == 0) collect();
+    const int gc = pick(40);
+    if (gc == 0) collect(64);                             // many nodes die at once
+    if (gc == 1) collect(static_cast<int>(pool_.size()) - 1);  // a few die
   }
 
-  void collect() {
+  void collect(int keep = 64) {
     // Forget some samples first, so that the collection has something to free.
-    while (pool_.size() > 64) pool_.erase(pool_.begin() + pick(static_cast<int>(pool_.size())));
+    while (static_cast<int>(pool_.size()) > std::max(keep, 2 + vars_))
+      pool_.erase(pool_.begin() + vars_ + 2 + pick(static_cast<int>(pool_.size()) - vars_ - 2));
     m_.Bdd_gc();
     ASSERT_TRUE(m_.Bdd_check_invariants());
     // Nothing unreferenced survives a collection but the variable nodes.
