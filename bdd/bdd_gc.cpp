@@ -1,4 +1,5 @@
 // Garbage collection: frees every node that no handle and no parent holds.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -36,14 +37,22 @@ void bddpp_manager::Bdd_gc() {
     }
   }
   if (!doomed.empty()) {
-    // Many dead nodes go in one sweep of the map; a few are removed one by one.
-    if (doomed.size() * bulk_removal_ratio > map.size())
+    // Many dead nodes: sweep the map once and start the operation cache afresh.
+    // A few: remove them one by one and drop the cache entries that name them,
+    // found by address so that no live node is read.
+    if (doomed.size() * bulk_removal_ratio > map.size()) {
       map.remove_all([](const bdd_node* n) { return n->mark == doomed_mark; });
-    else
+      cache_.clear();
+    } else {
       for (bdd_node* n : doomed) Map_suppress(n);
-    cache_.purge([](bdd_detail::edge e) {
-      return e != 0 && bdd_detail::edge_node(e)->mark == doomed_mark;
-    });
+      std::vector<const bdd_node*> dead(doomed.begin(), doomed.end());
+      std::sort(dead.begin(), dead.end());
+      cache_.purge([&](bdd_detail::edge e) {
+        const bdd_node* n = bdd_detail::edge_node(e);
+        return n >= dead.front() && n <= dead.back() &&
+               std::binary_search(dead.begin(), dead.end(), n);
+      });
+    }
     for (bdd_node* n : doomed) discard_node(n);  // child counts are already taken back
   }
   ++gc_calls;
