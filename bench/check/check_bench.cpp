@@ -64,13 +64,6 @@ class quiet_error_stream {
   std::streambuf* saved;
 };
 
-// Resets the peak resident size of the process (Linux), so that the peak read
-// after a check belongs to that check.
-void reset_peak_memory() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-}
-
 double peak_memory_mib() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
@@ -98,29 +91,6 @@ check_stats run_once(check_kind kind, b_automaton* automaton) {
   return stats;
 }
 
-void bench_check(benchmark::State& state, std::string circuit, check_kind kind) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    blif_circuit c = load(circuit);
-    if (!c.ok()) {
-      state.SkipWithError("circuit not read");
-      return;
-    }
-    reset_peak_memory();
-    state.ResumeTiming();
-    check_stats stats = run_once(kind, c.automaton.get());
-    state.PauseTiming();
-    state.counters["states"] = static_cast<double>(stats.states);
-    state.counters["states_per_s"] =
-        stats.seconds > 0 ? static_cast<double>(stats.states) / stats.seconds : 0.0;
-    state.counters["cases"] = static_cast<double>(stats.cases);
-    state.counters["peak_MiB"] = peak_memory_mib();
-    state.counters["verdict"] = stats.verdict;
-    c = blif_circuit{};
-    state.ResumeTiming();
-  }
-}
-
 std::vector<std::string> survey_circuits() {
   std::ifstream counts(circuits_dir + "/counts.tsv");
   std::vector<std::string> files;
@@ -130,23 +100,33 @@ std::vector<std::string> survey_circuits() {
   return files;
 }
 
-// Runs one check in a child process; the child is stopped after `limit` seconds.
-std::string survey_one(const std::string& circuit, check_kind kind, int limit) {
+// Figures of one check, measured in a child process of its own so that the
+// peak memory is that of the check (and a check that runs too long can be stopped).
+struct child_figures {
+  std::string failure;  // empty on success: "TIMEOUT", "CRASHED", "not read", ...
+  check_stats stats;
+  double peak_mib = 0.0;
+};
+
+child_figures run_in_child(const std::string& circuit, check_kind kind, int limit) {
+  child_figures figures;
   int channel[2];
-  if (pipe(channel) != 0) return "pipe failed";
+  if (pipe(channel) != 0) {
+    figures.failure = "pipe failed";
+    return figures;
+  }
   pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    alarm(static_cast<unsigned>(limit));
+    if (limit > 0) alarm(static_cast<unsigned>(limit));
     blif_circuit c = load(circuit);
     std::ostringstream out;
     if (!c.ok()) {
       out << "not read";
     } else {
-      reset_peak_memory();
       check_stats s = run_once(kind, c.automaton.get());
-      out << s.seconds << "s states " << s.states << " cases " << s.cases << " verdict "
-          << s.verdict << " peak " << static_cast<long>(peak_memory_mib()) << "MiB";
+      out << "ok " << s.seconds << ' ' << s.states << ' ' << s.cases << ' ' << s.verdict << ' '
+          << peak_memory_mib();
     }
     std::string text = out.str();
     ssize_t written = write(channel[1], text.data(), text.size());
@@ -159,8 +139,46 @@ std::string survey_one(const std::string& circuit, check_kind kind, int limit) {
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGALRM ? "TIMEOUT" : "CRASHED";
-  return result;
+  if (WIFSIGNALED(status)) {
+    figures.failure = WTERMSIG(status) == SIGALRM ? "TIMEOUT" : "CRASHED";
+    return figures;
+  }
+  std::istringstream in(result);
+  std::string word;
+  in >> word;
+  if (word != "ok") {
+    figures.failure = result.empty() ? "no answer" : result;
+    return figures;
+  }
+  in >> figures.stats.seconds >> figures.stats.states >> figures.stats.cases >>
+      figures.stats.verdict >> figures.peak_mib;
+  return figures;
+}
+
+void bench_check(benchmark::State& state, std::string circuit, check_kind kind) {
+  for (auto _ : state) {
+    child_figures f = run_in_child(circuit, kind, 0);
+    if (!f.failure.empty()) {
+      state.SkipWithError(f.failure.c_str());
+      return;
+    }
+    state.SetIterationTime(f.stats.seconds);
+    state.counters["states"] = static_cast<double>(f.stats.states);
+    state.counters["states_per_s"] =
+        f.stats.seconds > 0 ? static_cast<double>(f.stats.states) / f.stats.seconds : 0.0;
+    state.counters["cases"] = static_cast<double>(f.stats.cases);
+    state.counters["peak_MiB"] = f.peak_mib;
+    state.counters["verdict"] = f.stats.verdict;
+  }
+}
+
+std::string survey_one(const std::string& circuit, check_kind kind, int limit) {
+  child_figures f = run_in_child(circuit, kind, limit);
+  if (!f.failure.empty()) return f.failure;
+  std::ostringstream out;
+  out << f.stats.seconds << "s states " << f.stats.states << " cases " << f.stats.cases
+      << " verdict " << f.stats.verdict << " peak " << static_cast<long>(f.peak_mib) << "MiB";
+  return out.str();
 }
 
 bool is_exhaustive(check_kind kind) {
@@ -200,7 +218,7 @@ int main(int argc, char** argv) {
                                    kinds[k].kind)
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+          ->UseManualTime();
     }
   }
   benchmark::Initialize(&argc, argv);
