@@ -5,6 +5,7 @@
 
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
+#include "check/progress_meter.h"
 #include "check/result_report.h"
 #include "expr/bddexpression.h"
 
@@ -56,9 +57,11 @@ int check_backward_initial_state(bddpp_manager* manager, bdd init, bdd set) {
   return manager->Bdd_is_zero_tautologic(manager->Bdd_reduce(set, init)) ? 0 : 1;
 }
 
-check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index) {
+check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
+                           const check_params& params) {
   check_stats stats;
   exploration_clock clock;
+  progress_meter progress(params, 1);  // each pass is a whole symbolic image
   bddpp_manager* m = automaton->manager_associe();
   Bddexpressionwood* wood = automaton->wood_associee();
   const std::string name = automaton->nom_output(output_index);
@@ -97,6 +100,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
       step = m->Bdd_compose(step, next_vars[j], next_functions[j]);
     set = m->Bdd_or(step, previous);
     write_pass(pass);
+    progress.tick(pass, 0);
     if (set == previous) break;
     if (check_backward_initial_state(m, init, set)) break;
   }

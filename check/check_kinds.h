@@ -17,8 +17,9 @@ struct exhaustive_property {
 };
 
 check_stats forward_check(const forward_property& property, const std::string& rst_path,
-                          b_automaton* automaton, int output_index);
+                          b_automaton* automaton, int output_index, const check_params& params);
 check_stats exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
                              b_automaton* automaton, std::list<std::string> output_names,
-                             int output_index);
-check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index);
+                             int output_index, const check_params& params);
+check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
+                           const check_params& params);

@@ -17,26 +17,29 @@ const exhaustive_property exh_exists_false{" EXHAUSTIVE EXISTS AS FALSE", 0};
 }  // namespace
 
 check_stats run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
-                               const std::list<std::string>& output_names, int output_index) {
+                               const std::list<std::string>& output_names, int output_index,
+                               const check_params& params) {
   if (automaton == nullptr || output_index < 0 || output_index >= automaton->nb_outputs()) {
     std::cerr << "no output at position " << output_index << ": nothing checked" << std::endl;
     return check_stats{};
   }
   switch (kind) {
     case check_kind::always_true:
-      return forward_check(always_true, rst_path, automaton, output_index);
+      return forward_check(always_true, rst_path, automaton, output_index, params);
     case check_kind::always_false:
-      return forward_check(always_false, rst_path, automaton, output_index);
+      return forward_check(always_false, rst_path, automaton, output_index, params);
     case check_kind::exists_true:
-      return forward_check(exists_true, rst_path, automaton, output_index);
+      return forward_check(exists_true, rst_path, automaton, output_index, params);
     case check_kind::exists_false:
-      return forward_check(exists_false, rst_path, automaton, output_index);
+      return forward_check(exists_false, rst_path, automaton, output_index, params);
     case check_kind::exh_exists_true:
-      return exhaustive_check(exh_exists_true, rst_path, automaton, output_names, output_index);
+      return exhaustive_check(exh_exists_true, rst_path, automaton, output_names, output_index,
+                              params);
     case check_kind::exh_exists_false:
-      return exhaustive_check(exh_exists_false, rst_path, automaton, output_names, output_index);
+      return exhaustive_check(exh_exists_false, rst_path, automaton, output_names, output_index,
+                              params);
     case check_kind::backward_always_false:
-      return backward_check(rst_path, automaton, output_index);
+      return backward_check(rst_path, automaton, output_index, params);
   }
   return check_stats{};
 }

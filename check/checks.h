@@ -25,6 +25,8 @@
 // and the caller must not send the user to that file.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <list>
 #include <string>
 
@@ -50,12 +52,29 @@ struct check_stats {
   bool report_written = false;  // the result file holds this whole report
 };
 
+// How far a running check has come. The forward checks count reachable states
+// and the length of their queue; the exhaustive checks count path extensions and
+// the paths still waiting; the backward check counts its passes (queued is 0).
+struct check_progress {
+  long states = 0;
+  long queued = 0;
+};
+
+// Optional settings of a check run. `on_progress`, when set, is called during
+// the exploration once `interval` has passed since the start or since the last
+// call; with a zero interval it is called after every explored state or pass.
+struct check_params {
+  std::function<void(const check_progress&)> on_progress;
+  std::chrono::milliseconds interval{1000};
+};
+
 // Runs one check on output `output_index` (position in the automaton's output order).
 // A missing automaton or a position out of range checks nothing: the result is
 // the default check_stats (verdict 0, no report written), after a message on the
 // error stream.
 check_stats run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
-                               const std::list<std::string>& output_names, int output_index);
+                               const std::list<std::string>& output_names, int output_index,
+                               const check_params& params = {});
 
 int check_always_true_property(std::string rst_path, b_automaton* automaton,
                                std::list<std::string> output_names, int output_index);

@@ -9,6 +9,7 @@
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/progress_meter.h"
 #include "check/result_report.h"
 #include "expr/bddexpression.h"
 
@@ -112,12 +113,13 @@ bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
 
 check_stats exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
                              b_automaton* automaton, std::list<std::string> output_names,
-                             int output_index) {
+                             int output_index, const check_params& params) {
   check_stats stats;
   bddpp_manager* m = automaton->manager_associe();
   const std::string name = automaton->nom_output(output_index);
   result_report report(rst_path, name, property.text);
   exploration_clock clock;
+  progress_meter progress(params);
 
   concrete_stepper stepper(automaton, m);
   const long output_var = m->Index_var_by_name(name);
@@ -154,6 +156,7 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
         }
       });
     }
+    progress.tick(stats.states, static_cast<long>(queue.size()));
   }
 
   stats.seconds = clock.seconds();

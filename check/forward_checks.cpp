@@ -7,6 +7,7 @@
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/progress_meter.h"
 #include "check/result_report.h"
 #include "expr/bddexpression.h"
 
@@ -23,7 +24,7 @@ int output_value(bddpp_manager* m, const bdd& output_cube, const bdd& output_var
 }  // namespace
 
 check_stats forward_check(const forward_property& property, const std::string& rst_path,
-                          b_automaton* automaton, int output_index) {
+                          b_automaton* automaton, int output_index, const check_params& params) {
   check_stats stats;
   bddpp_manager* m = automaton->manager_associe();
   automaton->wood_associee()->compute_dates();
@@ -33,6 +34,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   const std::string name = automaton->nom_output(output_index);
   result_report report(rst_path, name, property.text);
   exploration_clock clock;
+  progress_meter progress(params);
 
   const bdd output_var = m->Bdd_var_by_name(name);
   FSM_context start;
@@ -65,6 +67,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
         ++stats.states;
       }
     }
+    progress.tick(stats.states, static_cast<long>(queue.size()));
   }
 
   stats.seconds = clock.seconds();
