@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct batch_options {
   bool json = false;                 // one JSON object per line instead of text
   std::optional<std::string> report_dir;  // one report per output and check there
   bool quiet = false;                // no engine traces on the error stream
+  // The progress line shows when the error stream is a terminal; tests set
+  // these to see it on a string stream and on quick checks.
+  bool progress_on_any_stream = false;
+  std::chrono::milliseconds progress_delay{1000};  // a check's time before its first progress line
 };
 
 enum class batch_request { run, help, version, usage_error };

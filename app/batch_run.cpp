@@ -7,6 +7,8 @@
 #include <list>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/quorvane_shell.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
@@ -64,6 +66,48 @@ void print_result(const batch_options& options, const std::string& output, check
       << ",\"verdict\":" << (holds ? "\"holds\"" : "\"fails\"") << ",\"cases\":" << stats.cases
       << ",\"states\":" << stats.states << ",\"seconds\":" << seconds
       << ",\"report\":" << (stats.report_written ? json_string(report) : "null") << "}\n";
+}
+
+// The line on the error stream that shows how far a long check has come. Each
+// update overwrites the previous one (carriage return); clear() blanks it so
+// the next lines start on a clean line.
+class progress_line {
+ public:
+  explicit progress_line(std::ostream& err) : err_(err) {}
+  progress_line(const progress_line&) = delete;
+  progress_line& operator=(const progress_line&) = delete;
+  ~progress_line() { clear(); }
+
+  void show(const std::string& output, check_kind kind, const check_progress& p) {
+    std::ostringstream text;
+    text << "  " << output << ' ' << check_option_name(kind) << ": " << p.states;
+    if (kind == check_kind::backward_always_false)
+      text << " passes";
+    else
+      text << " states explored, " << p.queued << " queued";
+    write(text.str());
+  }
+
+  void clear() {
+    if (width_ == 0) return;
+    err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
+    width_ = 0;
+  }
+
+ private:
+  void write(const std::string& text) {
+    // Spaces cover what is left of a longer previous line.
+    const std::size_t pad = width_ > text.size() ? width_ - text.size() : 0;
+    err_ << '\r' << text << std::string(pad, ' ') << std::flush;
+    width_ = text.size() + pad;
+  }
+
+  std::ostream& err_;
+  std::size_t width_ = 0;
+};
+
+bool shows_progress(const batch_options& options) {
+  return !options.quiet && (options.progress_on_any_stream || isatty(STDERR_FILENO) != 0);
 }
 
 }  // namespace
@@ -140,11 +184,21 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
   }
 
   int status = batch_all_hold;
+  const bool progress_wanted = shows_progress(options);
   for (int k : positions) {
     const std::string output = automaton->nom_output(k);
     for (check_kind kind : options.checks) {
       const std::string report = report_path(options, shell.rst_name(), output, kind);
-      const check_stats stats = run_property_check(kind, report, automaton, names, k);
+      progress_line progress(messages);
+      check_params params;
+      params.interval = options.progress_delay;
+      if (progress_wanted) {
+        params.on_progress = [&progress, &output, kind](const check_progress& p) {
+          progress.show(output, kind, p);
+        };
+      }
+      const check_stats stats = run_property_check(kind, report, automaton, names, k, params);
+      progress.clear();
       if (!stats.report_written) messages << "cannot write the result file " << report << std::endl;
       if (stats.verdict == 0) status = batch_some_fail;
       print_result(options, output, kind, stats, report, out);

@@ -93,14 +93,18 @@ class BatchRun : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  int run(std::vector<std::string> args) {
+  // `progress` shows the progress line of every check at once, as a terminal would.
+  int run(std::vector<std::string> args, bool progress = false) {
     out_.str("");
     err_.str("");
     args.push_back(circuit_);
-    args.push_back("-q");
     const batch_parse_result parsed = parse_batch_options(args);
     EXPECT_EQ(parsed.request, batch_request::run) << parsed.error;
-    return run_batch(parsed.options, out_, err_);
+    batch_options options = parsed.options;
+    options.quiet = options.quiet || !progress;
+    options.progress_on_any_stream = progress;
+    if (progress) options.progress_delay = std::chrono::milliseconds(0);
+    return run_batch(options, out_, err_);
   }
 
   fs::path dir_;
@@ -168,6 +172,24 @@ TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
   EXPECT_EQ(err_.str(),
             "syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or "
             "TOKEN_end\nerror in parsing file! \n");
+}
+
+TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
+  const std::vector<std::string> args = {"-o", "one", "-c", "always-true", "-c", "backtrack"};
+  run(args);
+  const std::string results = out_.str();
+  EXPECT_EQ(run(args, true), batch_some_fail);
+  EXPECT_EQ(out_.str(), results);
+  const std::string err = err_.str();
+  const std::string line = "\r  one always-true: 1 states explored, 0 queued";
+  const std::size_t shown = err.find(line);
+  ASSERT_NE(shown, std::string::npos) << err;
+  EXPECT_EQ(err.find("\r" + std::string(line.size() - 1, ' ') + "\r", shown), shown + line.size())
+      << err;
+  EXPECT_NE(err.find("\r  one backtrack: 2 passes"), std::string::npos) << err;
+
+  EXPECT_EQ(run({"-q", "-o", "one", "-c", "always-true"}, true), batch_all_hold);
+  EXPECT_EQ(err_.str(), "");
 }
 
 TEST_F(BatchRun, UnwritableReportIsNotNamed) {
