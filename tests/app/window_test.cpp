@@ -8,7 +8,7 @@
 
 namespace {
 
-struct widget_spec {
+struct expected_widget {
   int x, y, w, h;
   const char* label;  // null: no label
 };
@@ -19,7 +19,7 @@ TEST(Window, WidgetsInTheirOrderAndPlaces) {
   EXPECT_EQ(main->w(), 695);
   EXPECT_EQ(main->h(), 490);
   EXPECT_STREQ(main->label(), "quorvane");
-  const std::vector<widget_spec> children = {
+  const std::vector<expected_widget> children = {
       {20, 80, 100, 35, "load"},
       {270, 26, 170, 30, "quorvane version"},
       {140, 80, 530, 35, nullptr},
@@ -38,15 +38,15 @@ TEST(Window, WidgetsInTheirOrderAndPlaces) {
   ASSERT_EQ(main->children(), static_cast<int>(children.size()));
   for (int k = 0; k < main->children(); ++k) {
     const Fl_Widget* child = main->child(k);
-    const widget_spec& spec = children[k];
-    EXPECT_EQ(child->x(), spec.x) << k;
-    EXPECT_EQ(child->y(), spec.y) << k;
-    EXPECT_EQ(child->w(), spec.w) << k;
-    EXPECT_EQ(child->h(), spec.h) << k;
-    if (spec.label == nullptr) {
+    const expected_widget& want = children[k];
+    EXPECT_EQ(child->x(), want.x) << k;
+    EXPECT_EQ(child->y(), want.y) << k;
+    EXPECT_EQ(child->w(), want.w) << k;
+    EXPECT_EQ(child->h(), want.h) << k;
+    if (want.label == nullptr) {
       EXPECT_EQ(child->label(), nullptr) << k;
     } else {
-      EXPECT_STREQ(child->label(), spec.label) << k;
+      EXPECT_STREQ(child->label(), want.label) << k;
     }
   }
   EXPECT_EQ(main->child(0), window.load_button);
