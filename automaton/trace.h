@@ -1,0 +1,35 @@
+// A concrete run of a circuit from its initial state, as the engines give their
+// witnesses: per clock the state, one full input assignment and the outputs that
+// this state and these inputs give. Values are 0, 1, or trace_free where a
+// signal has no value (an output no table defines, or one the step cannot fix).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class b_automaton;
+
+constexpr std::int8_t trace_free = 2;  // same meaning as 2 in a literal array
+
+struct trace_step {
+  std::vector<std::int8_t> state;    // one per latch, in latch order
+  std::vector<std::int8_t> inputs;   // one per primary input, in the automaton's input order
+  std::vector<std::int8_t> outputs;  // one per primary output, in the automaton's output order
+};
+
+// Step 0 starts in the initial state; step k+1's state is what step k leads to.
+struct circuit_trace {
+  std::vector<trace_step> steps;
+  std::size_t depth() const { return steps.size(); }
+};
+
+// Recomputes every state and output of `trace` from the initial state and the
+// inputs alone, with the automaton's concrete next-state evaluation. Returns an
+// empty string when the recomputed values equal those in the trace, otherwise
+// what differs (first difference only). A trace is only reported to a user once
+// this says it is a real run of the circuit.
+std::string replay_trace(b_automaton& automaton, const circuit_trace& trace);
+
+// Fills the states and outputs of `trace` from its inputs, as replay_trace computes them.
+void complete_trace(b_automaton& automaton, circuit_trace& trace);
