@@ -1,6 +1,9 @@
 #include "app/batch_options.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 
 #include "app/verdicts.h"
 #include "app/version.h"
@@ -16,9 +19,10 @@ struct option_spec {
 };
 
 constexpr option_spec option_table[] = {
-    {'o', "output", true}, {'c', "check", true},     {'q', "quiet", false},
-    {'h', "help", false},  {'V', "version", false},  {'\0', "json", false},
-    {'\0', "report-dir", true},
+    {'o', "output", true},        {'c', "check", true},        {'q', "quiet", false},
+    {'h', "help", false},         {'V', "version", false},     {'\0', "json", false},
+    {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
+    {'\0', "max-cases", true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -62,6 +66,23 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
   } else if (name == "report-dir") {
     if (value.empty()) return "empty report folder";
     opts.report_dir = value;
+  } else if (name == "no-progress") {
+    opts.progress = false;
+  } else if (name == "time-limit") {
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0)
+      return "the time limit must be a positive number of seconds, not '" + value + "'";
+    opts.time_limit = seconds;
+  } else if (name == "max-cases") {
+    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+    errno = 0;
+    const long n = digits ? std::strtol(value.c_str(), nullptr, 10) : 0;
+    if (!digits || n <= 0 || errno == ERANGE)
+      return "the case limit must be a positive whole number, not '" + value + "'";
+    opts.max_cases = n;
   } else if (name == "help") {
     if (result.request == batch_request::run) result.request = batch_request::help;
   } else if (name == "version") {
@@ -110,12 +131,21 @@ batch_parse_result parse_batch_options(const std::vector<std::string>& args) {
         value = arg.substr(eq + 1);
       }
     } else {
-      o = find_short(arg[1]);
-      if (o == nullptr) return usage_error("unknown option '" + arg + "'");
-      if (arg.size() > 2) {
-        if (!o->takes_value) return usage_error("unknown option '" + arg + "'");
-        value = arg.substr(2);
+      // A cluster of short options ("-qc all", "-qoz"): flags first, then at
+      // most one option that takes the rest of the cluster or the next argument.
+      std::size_t at = 1;
+      for (;;) {
+        o = find_short(arg[at]);
+        if (o == nullptr) {
+          return usage_error("unknown option '-" + std::string(1, arg[at]) + "'" +
+                             (arg.size() > 2 ? " in '" + arg + "'" : ""));
+        }
+        if (o->takes_value || at + 1 >= arg.size()) break;
+        const std::string error = apply(*o, "", result);
+        if (!error.empty()) return usage_error(error);
+        ++at;
       }
+      if (o->takes_value && at + 1 < arg.size()) value = arg.substr(at + 1);
     }
     if (o->takes_value && !value) {
       if (i + 1 >= args.size()) return usage_error("option '" + arg + "' needs a value");
@@ -126,7 +156,7 @@ batch_parse_result parse_batch_options(const std::vector<std::string>& args) {
   }
   if (result.request != batch_request::run) return result;
   if (files.empty()) return usage_error("no BLIF file given");
-  if (files.size() > 1) return usage_error("more than one file given: '" + files[1] + "'");
+  result.options.files = files;
   result.options.file = files.front();
   if (result.options.checks.empty()) result.options.checks = default_batch_checks();
   return result;
@@ -135,24 +165,27 @@ batch_parse_result parse_batch_options(const std::vector<std::string>& args) {
 std::string batch_help_text() {
   return std::string(
              "NAME\n"
-             "    quorvane-check - check properties of a BLIF circuit without a window\n"
+             "    quorvane-check - check properties of BLIF circuits without a window\n"
              "\n"
              "SYNOPSIS\n"
-             "    quorvane-check [options] FILE.blif\n"
+             "    quorvane-check [options] FILE.blif...\n"
              "\n"
              "DESCRIPTION\n"
-             "    Reads FILE.blif as the quorvane window does (messages on the error\n"
+             "    Reads each FILE.blif as the quorvane window does (messages on the error\n"
              "    stream, the scanner's trace in FILE.blif.log), then runs each requested\n"
              "    check on each requested output and prints one line per output and\n"
              "    check: the check's name and the verdict text of the window, its line\n"
              "    breaks written as spaces. Each check writes its report, the witness\n"
-             "    paths or the passes of the backward fixpoint, into FILE.blif.rst, so\n"
-             "    that only the last report survives unless --report-dir is given.\n"
+             "    paths or the passes of the backward fixpoint, next to the circuit:\n"
+             "    into FILE.blif.rst when the run makes a single check on that file,\n"
+             "    otherwise into FILE.blif.OUTPUT.KIND.rst, one file per output and\n"
+             "    check, so that every verdict names the file that holds its report.\n"
              "\n"
              "OPTIONS\n"
              "    -o, --output NAME\n"
              "        Check the output NAME; repeatable. Default: every output, in\n"
-             "        output order (increasing byte order of the names).\n"
+             "        output order (increasing byte order of the names). A name that\n"
+             "        the circuit lacks is an error; the message lists its outputs.\n"
              "    -c, --check KIND\n"
              "        Run the check KIND; repeatable. KIND is one of\n"
              "          always-true       the output is 1 in every reachable transition\n"
@@ -165,29 +198,53 @@ std::string batch_help_text() {
              "          all               the seven above\n"
              "        Default: always-true, always-false, exists-true, exists-false and\n"
              "        backtrack.\n"
+             "    --time-limit SECONDS\n"
+             "        Stop each check after SECONDS (a decimal number) of exploration.\n"
+             "    --max-cases N\n"
+             "        Stop each check after its N-th case (bad case of an always check,\n"
+             "        good case of an exists check); the report's summary counts the\n"
+             "        cases written. The backward check has passes, not cases.\n"
+             "        A check that a limit stops before its verdict is known answers\n"
+             "        \"unknown\"; one stopped after a case has its verdict, since the\n"
+             "        case decides it. The report then says which limit stopped it.\n"
              "    --json\n"
              "        Print one JSON object per line instead, with the members file,\n"
-             "        output, check, verdict (\"holds\" or \"fails\"), cases, states,\n"
-             "        seconds and report (the report's path, null when it could not be\n"
-             "        written).\n"
+             "        output, check, verdict (\"holds\", \"fails\" or \"unknown\"), cases,\n"
+             "        states, seconds and report (the report's path, null when it could\n"
+             "        not be written in full).\n"
              "    --report-dir DIR\n"
              "        Write one report per output and check into DIR (created when\n"
              "        missing), named CIRCUIT.OUTPUT.KIND.rst after the circuit's file\n"
              "        name, the output and the check.\n"
              "    -q, --quiet\n"
-             "        Leave out the engine's traces on the error stream; errors are\n"
-             "        still shown. Without it, a check that runs longer than a second\n"
-             "        shows a progress line (states explored, queue length) on the\n"
-             "        error stream when that is a terminal.\n"
+             "        Leave out the engine's traces on the error stream (the input\n"
+             "        sensitivity trace of the exhaustive checks is large); errors and\n"
+             "        the progress line are still shown.\n"
+             "    --no-progress\n"
+             "        Leave out the progress line. Without it, a check that runs longer\n"
+             "        than a second shows a line that overwrites itself (states explored,\n"
+             "        queue length, or passes) on the error stream when that is a\n"
+             "        terminal.\n"
              "    -h, --help\n"
              "        Print this text and exit.\n"
              "    -V, --version\n"
              "        Print the version and exit.\n"
+             "    Short options combine: -qc all is -q -c all.\n"
+             "\n"
+             "SIGNALS\n"
+             "    On SIGINT (Ctrl-C) or SIGTERM the running check stops at once, its\n"
+             "    report ends with a line INTERRUPTED, and the run ends with status 130\n"
+             "    or 143. A second signal ends the program without waiting.\n"
              "\n"
              "EXIT STATUS\n"
              "    0   every requested property holds\n"
-             "    1   at least one requested property does not hold\n"
-             "    2   usage error, unreadable file, rejected circuit or unknown output\n"
+             "    1   at least one requested property does not hold (and no error)\n"
+             "    2   an error: usage error, unreadable file, rejected circuit, unknown\n"
+             "        output, or a report not written in full (disk full, I/O error;\n"
+             "        the message gives the system's reason)\n"
+             "    3   no property fails and no error, but at least one verdict is\n"
+             "        unknown because a limit stopped its check\n"
+             "    130, 143  interrupted by SIGINT or SIGTERM\n"
              "\n"
              "VERSION\n"
              "    ") +

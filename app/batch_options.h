@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,12 +10,18 @@
 
 // Options of the batch program, quorvane-check.
 struct batch_options {
-  std::string file;                  // the BLIF file
+  std::vector<std::string> files;    // the BLIF files, checked in this order
+  std::string file;                  // the one being checked (the first after parsing)
   std::vector<std::string> outputs;  // empty: every output, in output order
   std::vector<check_kind> checks;    // in the order asked, each once
   bool json = false;                 // one JSON object per line instead of text
   std::optional<std::string> report_dir;  // one report per output and check there
   bool quiet = false;                // no engine traces on the error stream
+  bool progress = true;              // the progress line, when the error stream is a terminal
+  std::optional<double> time_limit;  // seconds allowed to each check
+  long max_cases = 0;                // a check ends after this many case blocks; 0: no limit
+  // Set (from a signal handler) to stop the running check and the run.
+  const std::atomic<bool>* stop = nullptr;
   // The progress line shows when the error stream is a terminal; tests set
   // these to see it on a string stream and on quick checks.
   bool progress_on_any_stream = false;

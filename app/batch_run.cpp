@@ -40,32 +40,57 @@ std::string one_line(std::string text) {
   return text;
 }
 
-// Where the report of one check goes: the window's file, or one file per
-// output and check in the report folder.
-std::string report_path(const batch_options& options, const std::string& rst_name,
-                        const std::string& output, check_kind kind) {
-  if (!options.report_dir) return rst_name;
-  const std::string circuit = std::filesystem::path(options.file).filename().string();
-  return (std::filesystem::path(*options.report_dir) /
-          (circuit + "." + output + "." + check_option_name(kind) + ".rst"))
-      .string();
+// Where the report of one check goes: the window's file when the run makes a
+// single check on this circuit, otherwise one file per output and check, next
+// to the circuit or in the report folder.
+std::string report_path(const batch_options& options, bool single_check, const std::string& output,
+                        check_kind kind) {
+  const std::string suffix = "." + output + "." + check_option_name(kind) + ".rst";
+  if (options.report_dir) {
+    const std::string circuit = std::filesystem::path(options.file).filename().string();
+    return (std::filesystem::path(*options.report_dir) / (circuit + suffix)).string();
+  }
+  return options.file + (single_check ? std::string(".rst") : suffix);
+}
+
+const char* verdict_word(verdict_kind verdict) {
+  switch (verdict) {
+    case verdict_kind::holds: return "holds";
+    case verdict_kind::fails: return "fails";
+    case verdict_kind::unknown: return "unknown";
+  }
+  return "unknown";
 }
 
 void print_result(const batch_options& options, const std::string& output, check_kind kind,
                   const check_stats& stats, const std::string& report, std::ostream& out) {
-  const bool holds = stats.verdict != 0;
+  const verdict_kind verdict = stats.outcome();
   if (!options.json) {
-    out << check_option_name(kind) << ": "
-        << one_line(verdict_message(kind, holds, output, report, stats.report_written)) << '\n';
+    const std::string text =
+        verdict == verdict_kind::unknown
+            ? unknown_verdict_message(kind, output, stats.stopped_by)
+            : verdict_message(kind, verdict == verdict_kind::holds, output, report,
+                              stats.report_written);
+    out << check_option_name(kind) << ": " << one_line(text) << '\n';
     return;
   }
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.3f", stats.seconds);
   out << "{\"file\":" << json_string(options.file) << ",\"output\":" << json_string(output)
-      << ",\"check\":" << json_string(check_option_name(kind))
-      << ",\"verdict\":" << (holds ? "\"holds\"" : "\"fails\"") << ",\"cases\":" << stats.cases
-      << ",\"states\":" << stats.states << ",\"seconds\":" << seconds
+      << ",\"check\":" << json_string(check_option_name(kind)) << ",\"verdict\":\""
+      << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << stats.states
+      << ",\"seconds\":" << seconds
       << ",\"report\":" << (stats.report_written ? json_string(report) : "null") << "}\n";
+}
+
+int status_of(const check_stats& stats) {
+  if (!stats.report_written) return batch_error;
+  switch (stats.outcome()) {
+    case verdict_kind::holds: return batch_all_hold;
+    case verdict_kind::fails: return batch_some_fail;
+    case verdict_kind::unknown: return batch_some_unknown;
+  }
+  return batch_error;
 }
 
 // The line on the error stream that shows how far a long check has come. Each
@@ -107,39 +132,21 @@ class progress_line {
 };
 
 bool shows_progress(const batch_options& options) {
-  return !options.quiet && (options.progress_on_any_stream || isatty(STDERR_FILENO) != 0);
+  return options.progress && (options.progress_on_any_stream || isatty(STDERR_FILENO) != 0);
 }
 
-}  // namespace
-
-std::string json_string(const std::string& text) {
-  std::string quoted = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\t': quoted += "\\t"; break;
-      case '\r': quoted += "\\r"; break;
-      default:
-        if (c < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          quoted += escaped;
-        } else {
-          quoted += static_cast<char>(c);
-        }
-    }
-  }
-  return quoted + "\"";
+bool stop_requested(const batch_options& options) {
+  return options.stop != nullptr && options.stop->load();
 }
 
-int run_batch(const batch_options& options, std::ostream& out, std::ostream& err) {
-  // Messages keep the error stream even while quiet silences the engine's traces.
-  std::ostream messages(err.rdbuf());
-  std::unique_ptr<stream_silencer> silence;
-  if (options.quiet) silence = std::make_unique<stream_silencer>(std::cerr);
+std::string joined(const std::list<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
 
+// One circuit of the run: options.file.
+int run_file(const batch_options& options, std::ostream& out, std::ostream& messages) {
   shell_seam seam;
   seam.choose_file = [&options](const std::string&, const std::string&) {
     return std::optional<std::string>(options.file);
@@ -168,7 +175,7 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
     const auto found = std::find(names.begin(), names.end(), wanted);
     if (found == names.end()) {
       messages << "quorvane-check: no output named '" << wanted << "' in " << options.file
-               << std::endl;
+               << "; its outputs: " << joined(names) << std::endl;
       return batch_error;
     }
     positions.push_back(static_cast<int>(std::distance(names.begin(), found)));
@@ -185,10 +192,12 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
 
   int status = batch_all_hold;
   const bool progress_wanted = shows_progress(options);
+  const bool single_check = positions.size() * options.checks.size() == 1;
   for (int k : positions) {
     const std::string output = automaton->nom_output(k);
     for (check_kind kind : options.checks) {
-      const std::string report = report_path(options, shell.rst_name(), output, kind);
+      if (stop_requested(options)) return status;
+      const std::string report = report_path(options, single_check, output, kind);
       progress_line progress(messages);
       check_params params;
       params.interval = options.progress_delay;
@@ -197,13 +206,73 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
           progress.show(output, kind, p);
         };
       }
+      params.control.stop = options.stop;
+      if (options.time_limit) {
+        params.control.deadline = std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(*options.time_limit));
+      }
+      params.max_cases = options.max_cases;
       const check_stats stats = run_property_check(kind, report, automaton, names, k, params);
       progress.clear();
-      if (!stats.report_written) messages << "cannot write the result file " << report << std::endl;
-      if (stats.verdict == 0) status = batch_some_fail;
+      if (!stats.report_written) {
+        messages << "quorvane-check: cannot write the result file " << report << ": "
+                 << (stats.report_error.empty() ? "unknown reason" : stats.report_error)
+                 << std::endl;
+      }
+      status = combined_status(status, status_of(stats));
       print_result(options, output, kind, stats, report, out);
       out.flush();
     }
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string json_string(const std::string& text) {
+  std::string quoted = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': quoted += "\\\""; break;
+      case '\\': quoted += "\\\\"; break;
+      case '\n': quoted += "\\n"; break;
+      case '\t': quoted += "\\t"; break;
+      case '\r': quoted += "\\r"; break;
+      default:
+        if (c < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          quoted += escaped;
+        } else {
+          quoted += static_cast<char>(c);
+        }
+    }
+  }
+  return quoted + "\"";
+}
+
+int combined_status(int a, int b) {
+  for (int worst : {batch_error, batch_some_fail, batch_some_unknown}) {
+    if (a == worst || b == worst) return worst;
+  }
+  return batch_all_hold;
+}
+
+int run_batch(const batch_options& options, std::ostream& out, std::ostream& err) {
+  // Messages keep the error stream even while quiet silences the engine's traces.
+  std::ostream messages(err.rdbuf());
+  std::unique_ptr<stream_silencer> silence;
+  if (options.quiet) silence = std::make_unique<stream_silencer>(std::cerr);
+
+  std::vector<std::string> files = options.files;
+  if (files.empty()) files.push_back(options.file);
+  int status = batch_all_hold;
+  for (const std::string& file : files) {
+    if (stop_requested(options)) break;
+    batch_options one = options;
+    one.file = file;
+    status = combined_status(status, run_file(one, out, messages));
   }
   return status;
 }

@@ -60,3 +60,13 @@ std::string verdict_message(check_kind kind, bool holds, const std::string& outp
   if (report_written && holds == check_kind_is_exists(kind)) text += results_in + rst_name;
   return text;
 }
+
+std::string unknown_verdict_message(check_kind kind, const std::string& output_name,
+                                    const std::string& stopped_by) {
+  // The wording of the check up to its colon, as in the holds text.
+  const std::string holds = wording_of(kind).holds;
+  const std::string question = holds.substr(0, holds.find(':') + 1);
+  const std::string why =
+      stopped_by == "interrupted" ? "an interruption" : "the " + stopped_by;
+  return "output " + output_name + question + " UNKNOWN, stopped by " + why;
+}

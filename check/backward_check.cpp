@@ -7,6 +7,7 @@
 #include "check/check_kinds.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
+#include "check/run_bounds.h"
 #include "expr/bddexpression.h"
 
 namespace {
@@ -62,6 +63,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   check_stats stats;
   exploration_clock clock;
   progress_meter progress(params, 1);  // each pass is a whole symbolic image
+  run_bounds bounds(params);  // passes are not cases: only the deadline and a stop request end it early
   bddpp_manager* m = automaton->manager_associe();
   Bddexpressionwood* wood = automaton->wood_associee();
   const std::string name = automaton->nom_output(output_index);
@@ -90,7 +92,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
     stats.cases = pass;
   };
   write_pass(1);
-  for (long pass = 2;; ++pass) {
+  for (long pass = 2; !bounds.stop(); ++pass) {
     bdd previous = set;
     // One step back: forget this step's inputs and free signals, then speak of
     // the next state through the next-state functions of the step before.
@@ -106,10 +108,15 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   }
 
   bool covered = check_backward_initial_state(m, init, set) != 0;
-  report.stream() << (covered ? covered_text : not_covered_text);
-  report.end_line();
+  // A fixpoint stopped early that already covers the initial state has its verdict.
+  bounds.close(report, stats, covered, [&] {
+    if (bounds.stopped() && !covered) return;
+    report.stream() << (covered ? covered_text : not_covered_text);
+    report.end_line();
+  });
   stats.verdict = covered ? 0 : 1;
   stats.seconds = clock.seconds();
   stats.report_written = report.finish();
+  stats.report_error = report.error();
   return stats;
 }

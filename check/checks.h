@@ -20,9 +20,11 @@
 // Callers that need more than the verdict (the window, the batch program) call
 // run_property_check, which returns a check_stats: besides the verdict it says
 // how many cases and states the check counted, how long it ran and whether the
-// result file really holds this report. When `report_written` is false the
-// check has written "cannot write the result file <path>" on the error stream
-// and the caller must not send the user to that file.
+// result file really holds this report. When `report_written` is false,
+// `report_error` gives the system's reason and the caller must not send the
+// user to that file. A check bounded by its check_params (a deadline, a stop
+// request, a case limit) ends early; its verdict is unknown unless a case
+// found before the stop already decides it.
 #pragma once
 
 #include <chrono>
@@ -30,6 +32,7 @@
 #include <list>
 #include <string>
 
+#include "automaton/property.h"
 #include "bdd/bdd.h"
 
 class b_automaton;
@@ -50,6 +53,18 @@ struct check_stats {
   long states = 0;              // real states (path extensions put in the queue)
   double seconds = 0.0;         // wall time of the exploration
   bool report_written = false;  // the result file holds this whole report
+  // Why the check ended before exploring everything: "time limit", "case limit"
+  // or "interrupted" (the stop request; the report then ends with INTERRUPTED).
+  // Empty when it ran to its end.
+  std::string stopped_by;
+  // The check stopped before its verdict was known; `verdict` then means nothing.
+  bool unknown = false;
+  std::string report_error;  // the system's reason when the report was not written in full
+
+  verdict_kind outcome() const {
+    if (unknown) return verdict_kind::unknown;
+    return verdict != 0 ? verdict_kind::holds : verdict_kind::fails;
+  }
 };
 
 // How far a running check has come. The forward checks count reachable states
@@ -63,9 +78,14 @@ struct check_progress {
 // Optional settings of a check run. `on_progress`, when set, is called during
 // the exploration once `interval` has passed since the start or since the last
 // call; with a zero interval it is called after every explored state or pass.
+// `control` bounds the run: the checks poll it between states and after each
+// case block, and stop when its deadline has passed or its stop flag is set.
+// `max_cases`, when positive, ends a check after its N-th case block.
 struct check_params {
   std::function<void(const check_progress&)> on_progress;
   std::chrono::milliseconds interval{1000};
+  run_control control;
+  long max_cases = 0;
 };
 
 // Runs one check on output `output_index` (position in the automaton's output order).

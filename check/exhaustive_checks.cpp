@@ -11,6 +11,7 @@
 #include "check/fsm_context.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
+#include "check/run_bounds.h"
 #include "expr/bddexpression.h"
 
 namespace {
@@ -120,6 +121,7 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
   result_report report(rst_path, name, property.text);
   exploration_clock clock;
   progress_meter progress(params);
+  run_bounds bounds(params);
 
   concrete_stepper stepper(automaton, m);
   const long output_var = m->Index_var_by_name(name);
@@ -133,14 +135,16 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
   std::deque<FSM_context> queue;
   queue.push_back(start);
 
-  while (!queue.empty()) {
+  while (!queue.empty() && !bounds.stop()) {
     m->Bdd_gc();
     FSM_context path = std::move(queue.front());
     queue.pop_front();
     bdd state = path.last_state();
     std::list<bdd> input_cubes = automaton->sensibilite_entrees(state, output_var);
     for (const bdd& input_cube : input_cubes) {
+      if (bounds.stopped()) break;
       stepper.expand(state, input_cube, [&](const bdd& cube, int* next) {
+        if (bounds.stopped()) return;
         FSM_context extended = path;
         bdd next_state = m->Bdd_keep_first_variables(m->Literals_to_bdd(next), state_vars);
         extended.add_trans(cube, internal_b_automaton_filtre_sorties(m, next, output_names),
@@ -149,6 +153,7 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
           stats.verdict = 1;
           ++stats.cases;
           report.case_block(stats.cases, extended);
+          if (bounds.stop_after_case(stats.cases)) return;
         }
         if (!path.state_already_fund(next_state)) {
           queue.push_back(std::move(extended));
@@ -160,7 +165,10 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
   }
 
   stats.seconds = clock.seconds();
-  report.summary(clock.whole_seconds(), stats.states, stats.cases, true);
+  bounds.close(report, stats, stats.cases > 0, [&] {
+    report.summary(clock.whole_seconds(), stats.states, stats.cases, true);
+  });
   stats.report_written = report.finish();
+  stats.report_error = report.error();
   return stats;
 }

@@ -9,6 +9,7 @@
 #include "check/fsm_context.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
+#include "check/run_bounds.h"
 #include "expr/bddexpression.h"
 
 namespace {
@@ -35,6 +36,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   result_report report(rst_path, name, property.text);
   exploration_clock clock;
   progress_meter progress(params);
+  run_bounds bounds(params);
 
   const bdd output_var = m->Bdd_var_by_name(name);
   FSM_context start;
@@ -44,7 +46,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   queue.push_back(start);
 
   stats.verdict = property.always ? 1 : 0;
-  while (!queue.empty()) {
+  while (!queue.empty() && !bounds.stop()) {
     FSM_context path = std::move(queue.front());
     queue.pop_front();
     bdd state = path.last_state();
@@ -58,6 +60,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
         ++stats.cases;
         report.case_block(stats.cases, found);
         stats.verdict = property.always ? 0 : 1;
+        if (bounds.stop_after_case(stats.cases)) break;
       } else if (!m->Bdd_imply(c.next, reached)) {
         // Only transitions that are kept pay for a copy of the path.
         FSM_context extended = path;
@@ -71,7 +74,10 @@ check_stats forward_check(const forward_property& property, const std::string& r
   }
 
   stats.seconds = clock.seconds();
-  report.summary(clock.whole_seconds(), stats.states, stats.cases, !property.always);
+  bounds.close(report, stats, stats.cases > 0, [&] {
+    report.summary(clock.whole_seconds(), stats.states, stats.cases, !property.always);
+  });
   stats.report_written = report.finish();
+  stats.report_error = report.error();
   return stats;
 }

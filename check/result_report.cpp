@@ -1,7 +1,5 @@
 #include "check/result_report.h"
 
-#include <iostream>
-
 namespace {
 
 // Closes every case block of the report.
@@ -11,7 +9,8 @@ const char* const rule_line = "-----------------------------------------------";
 
 result_report::result_report(const std::string& path_, const std::string& output_name,
                              const char* property_text)
-    : path(path_), file(path_, std::ios::out | std::ios::trunc) {
+    : path(path_), file(&buffer) {
+  buffer.open(path);
   file << "CHECK PROPERTY: " << output_name << property_text;
   end_line();
   end_line();
@@ -36,17 +35,25 @@ void result_report::summary(long seconds, long real_states, long cases, bool goo
   end_line();
 }
 
+void result_report::stop_line(const std::string& stopped_by) {
+  if (stopped_by.empty()) return;
+  if (stopped_by == "interrupted") {
+    file << "INTERRUPTED";
+  } else {
+    file << "STOPPED BY THE " << (stopped_by == "time limit" ? "TIME LIMIT" : "CASE LIMIT");
+  }
+  end_line();
+}
+
 bool result_report::finish() {
-  bool ok = file.is_open() && file.good();
-  if (file.is_open()) {
-    file.close();
-    ok = ok && !file.fail();
-  }
-  if (!ok && !failure_reported) {
-    std::cerr << "cannot write the result file " << path << std::endl;
-    failure_reported = true;
-  }
+  file.flush();
+  const bool ok = buffer.close() && file.good();
   return ok;
+}
+
+std::string result_report::error() const {
+  if (!buffer.error().empty()) return buffer.error();
+  return file.good() ? std::string() : std::string("write failed");
 }
 
 long exploration_clock::milliseconds() const {

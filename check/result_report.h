@@ -1,13 +1,14 @@
 // The result file of a check: a header, case blocks and closing lines, every
 // line ended by a newline and a flush. A file that cannot be opened or written
-// swallows the text; `written()` then says so.
+// swallows the text; `finish()` then says so and `error()` tells why.
 #pragma once
 
 #include <chrono>
-#include <fstream>
+#include <ostream>
 #include <string>
 
 #include "check/fsm_context.h"
+#include "check/report_file.h"
 
 class result_report {
  public:
@@ -16,20 +17,28 @@ class result_report {
   result_report(const std::string& path, const std::string& output_name,
                 const char* property_text);
 
+  result_report(const result_report&) = delete;
+  result_report& operator=(const result_report&) = delete;
+
   std::ostream& stream() { return file; }
   void end_line();
   // "PATH: <number>", the path with states hidden, an empty line, the rule line.
   void case_block(long number, FSM_context& path);
   // The two closing lines of the forward and exhaustive checks.
   void summary(long seconds, long real_states, long cases, bool good_cases);
-  // True when the whole report reached the file; otherwise reports the failure
-  // on the error stream (once).
+  // The line that tells why a check ended early, written instead of its
+  // closing lines ("INTERRUPTED") or before them (a limit). `stopped_by` as in
+  // check_stats; nothing when it is empty.
+  void stop_line(const std::string& stopped_by);
+  // True when the whole report reached the file.
   bool finish();
+  // The system's reason when finish() is false.
+  std::string error() const;
 
  private:
   std::string path;
-  std::ofstream file;
-  bool failure_reported = false;
+  report_file_buffer buffer;
+  std::ostream file;
   path_text_memo texts;  // steps shared by many case blocks are rendered once
 };
 

@@ -115,12 +115,10 @@ TEST(report_file, that_cannot_be_written_still_gives_the_verdict) {
                                                  {check_kind::exh_exists_true, 1},
                                                  {check_kind::backward_always_false, 0}};
   for (const auto& [kind, verdict] : verdicts) {
-    ::testing::internal::CaptureStderr();
     check_stats stats = run_property_check(kind, rst, circuit.automaton.get(), {"z"}, 0);
-    std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_FALSE(stats.report_written);
     EXPECT_EQ(stats.verdict, verdict);
-    EXPECT_NE(err.find("cannot write the result file " + rst), std::string::npos);
+    EXPECT_EQ(stats.report_error, "No such file or directory");
   }
 }
 
