@@ -14,6 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string check_testing_read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 struct options_case {
   std::vector<std::string> args;
   batch_request request;
@@ -28,7 +35,21 @@ TEST(BatchOptions, RequestsAndUsageErrors) {
       {{"-V"}, batch_request::version, ""},
       {{"--version"}, batch_request::version, ""},
       {{}, batch_request::usage_error, "no BLIF file"},
-      {{"a.blif", "b.blif"}, batch_request::usage_error, "more than one file"},
+      {{"a.blif", "b.blif"}, batch_request::run, ""},
+      {{"-qc", "all", "c.blif"}, batch_request::run, ""},
+      {{"-qcall", "c.blif"}, batch_request::run, ""},
+      {{"-cq", "c.blif"}, batch_request::usage_error, "unknown check kind 'q'"},
+      {{"-qo"}, batch_request::usage_error, "option '-qo' needs a value"},
+      {{"--time-limit", "2.5", "c.blif"}, batch_request::run, ""},
+      {{"--time-limit", "0", "c.blif"}, batch_request::usage_error, "the time limit must be"},
+      {{"--time-limit=-1", "c.blif"}, batch_request::usage_error, "the time limit must be"},
+      {{"--time-limit", "5s", "c.blif"}, batch_request::usage_error, "the time limit must be"},
+      {{"--time-limit", "inf", "c.blif"}, batch_request::usage_error, "the time limit must be"},
+      {{"--max-cases", "3", "c.blif"}, batch_request::run, ""},
+      {{"--max-cases", "0", "c.blif"}, batch_request::usage_error, "the case limit must be"},
+      {{"--max-cases", "+3", "c.blif"}, batch_request::usage_error, "the case limit must be"},
+      {{"--max-cases=99999999999999999999", "c.blif"}, batch_request::usage_error,
+       "the case limit must be"},
       {{"-x", "c.blif"}, batch_request::usage_error, "unknown option '-x'"},
       {{"--outputs", "z", "c.blif"}, batch_request::usage_error, "unknown option"},
       {{"-c", "sometimes", "c.blif"}, batch_request::usage_error, "unknown check kind 'sometimes'"},
@@ -57,6 +78,19 @@ TEST(BatchOptions, ValuesInEveryForm) {
   EXPECT_TRUE(r.options.json);
   EXPECT_TRUE(r.options.quiet);
   EXPECT_EQ(r.options.report_dir, std::optional<std::string>("out"));
+  EXPECT_TRUE(r.options.progress);
+
+  const batch_parse_result c = parse_batch_options(
+      {"a.blif", "-qc", "exists-true", "--no-progress", "--time-limit=0.5", "--max-cases", "7",
+       "b.blif"});
+  ASSERT_EQ(c.request, batch_request::run) << c.error;
+  EXPECT_EQ(c.options.files, (std::vector<std::string>{"a.blif", "b.blif"}));
+  EXPECT_EQ(c.options.file, "a.blif");
+  EXPECT_TRUE(c.options.quiet);
+  EXPECT_EQ(c.options.checks, std::vector<check_kind>{check_kind::exists_true});
+  EXPECT_FALSE(c.options.progress);
+  EXPECT_EQ(c.options.time_limit, std::optional<double>(0.5));
+  EXPECT_EQ(c.options.max_cases, 7);
 
   const batch_parse_result d = parse_batch_options({"c.blif"});
   EXPECT_EQ(d.options.checks, default_batch_checks());
@@ -118,7 +152,7 @@ TEST_F(BatchRun, StatusFollowsTheVerdicts) {
   EXPECT_EQ(out_.str(),
             "always-true: output one always true:    PROPERTY VERIFIED!\n"
             "exists-true: output one exists as true:    PROPERTY VERIFIED!   results in " +
-                circuit_ + ".rst\n");
+                circuit_ + ".one.exists-true.rst\n");
   EXPECT_EQ(err_.str(), "");
   EXPECT_EQ(run({"-o", "zero", "-c", "always-true"}), batch_some_fail);
   EXPECT_EQ(out_.str(),
@@ -126,12 +160,14 @@ TEST_F(BatchRun, StatusFollowsTheVerdicts) {
   EXPECT_TRUE(fs::exists(circuit_ + ".log"));
 }
 
-TEST_F(BatchRun, DefaultIsEveryOutputInOutputOrder) {
+TEST_F(BatchRun, DefaultIsEveryOutputInOutputOrderEachWithItsReport) {
   EXPECT_EQ(run({"-c", "exists-false"}), batch_some_fail);
   EXPECT_EQ(out_.str(),
             "exists-false: output one exists as false: FALSE PROPERTY!\n"
             "exists-false: output zero exists as false:    PROPERTY VERIFIED!   results in " +
-                circuit_ + ".rst\n");
+                circuit_ + ".zero.exists-false.rst\n");
+  EXPECT_TRUE(fs::exists(circuit_ + ".one.exists-false.rst"));
+  EXPECT_FALSE(fs::exists(circuit_ + ".rst"));
 }
 
 TEST_F(BatchRun, JsonLinesAndOneReportPerCheck) {
@@ -160,7 +196,9 @@ TEST_F(BatchRun, JsonLinesAndOneReportPerCheck) {
 TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
   EXPECT_EQ(run({"-o", "nothing"}), batch_error);
   EXPECT_EQ(out_.str(), "");
-  EXPECT_NE(err_.str().find("no output named 'nothing'"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("no output named 'nothing' in " + circuit_ + "; its outputs: one, zero"),
+            std::string::npos)
+      << err_.str();
 
   circuit_ = (dir_ / "missing.blif").string();
   EXPECT_EQ(run({}), batch_error);
@@ -188,15 +226,97 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
       << err;
   EXPECT_NE(err.find("\r  one backtrack: 2 passes"), std::string::npos) << err;
 
+  // -q leaves the progress line alone; --no-progress removes it.
   EXPECT_EQ(run({"-q", "-o", "one", "-c", "always-true"}, true), batch_all_hold);
+  EXPECT_NE(err_.str().find("\r  one always-true: "), std::string::npos) << err_.str();
+  EXPECT_EQ(run({"--no-progress", "-o", "one", "-c", "always-true"}, true), batch_all_hold);
   EXPECT_EQ(err_.str(), "");
 }
 
-TEST_F(BatchRun, UnwritableReportIsNotNamed) {
+TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {
   fs::create_directory(circuit_ + ".rst");
-  EXPECT_EQ(run({"--json", "-o", "one", "-c", "always-true"}), batch_all_hold);
+  EXPECT_EQ(run({"--json", "-o", "one", "-c", "always-true"}), batch_error);
   EXPECT_NE(out_.str().find("\"report\":null}"), std::string::npos) << out_.str();
-  EXPECT_NE(err_.str().find("cannot write the result file " + circuit_ + ".rst"), std::string::npos);
+  EXPECT_NE(err_.str().find("cannot write the result file " + circuit_ + ".rst: Is a directory"),
+            std::string::npos)
+      << err_.str();
+}
+
+// A report cut by a full device: the system's reason, status 2, even though
+// the property holds.
+TEST_F(BatchRun, ReportOnAFullDeviceIsAnError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  fs::create_symlink("/dev/full", circuit_ + ".rst");
+  EXPECT_EQ(run({"-o", "one", "-c", "always-true"}), batch_error);
+  EXPECT_EQ(out_.str(), "always-true: output one always true:    PROPERTY VERIFIED!\n");
+  EXPECT_EQ(err_.str(), "quorvane-check: cannot write the result file " + circuit_ +
+                            ".rst: No space left on device\n");
+}
+
+// Statuses by precedence: error, then a failing property, then an unknown verdict.
+TEST(BatchStatus, ErrorOutweighsFailureWhichOutweighsUnknown) {
+  const int all[] = {batch_all_hold, batch_some_fail, batch_error, batch_some_unknown};
+  const int expected[4][4] = {{0, 1, 2, 3}, {1, 1, 2, 1}, {2, 2, 2, 2}, {3, 1, 2, 3}};
+  for (int a = 0; a < 4; ++a) {
+    for (int b = 0; b < 4; ++b)
+      EXPECT_EQ(combined_status(all[a], all[b]), expected[a][b]) << all[a] << " " << all[b];
+  }
+}
+
+TEST_F(BatchRun, TimeLimitGivesUnknownAndStatusThree) {
+  // A deadline of a nanosecond passes before the first state is explored.
+  EXPECT_EQ(run({"--json", "--time-limit", "1e-9", "-o", "one", "-c", "always-true"}),
+            batch_some_unknown);
+  EXPECT_NE(out_.str().find("\"verdict\":\"unknown\",\"cases\":0"), std::string::npos)
+      << out_.str();
+  EXPECT_NE(check_testing_read(circuit_ + ".rst").find("STOPPED BY THE TIME LIMIT\n"),
+            std::string::npos);
+  EXPECT_EQ(run({"--time-limit", "1e-9", "-o", "one", "-c", "exists-true"}), batch_some_unknown);
+  EXPECT_EQ(out_.str(),
+            "exists-true: output one exists as true: UNKNOWN, stopped by the time limit\n");
+  // A failing verdict outweighs the unknown one.
+  EXPECT_EQ(run({"--time-limit", "1e-9", "-o", "one", "-o", "zero", "-c", "backtrack"}),
+            batch_some_fail);
+}
+
+TEST_F(BatchRun, CaseLimitStopsAfterTheNthCase) {
+  // A two-bit counter counting while `en` is 1: `top` (state 3) is 1 in two transitions.
+  std::ofstream(circuit_) << ".model counter\n.inputs en\n.outputs top\n.latch n0 s0 0\n"
+                             ".latch n1 s1 0\n.names en s0 n0\n10 1\n01 1\n"
+                             ".names en s0 s1 n1\n110 1\n0-1 1\n-01 1\n.names s0 s1 top\n11 1\n.end\n";
+  EXPECT_EQ(run({"--json", "-c", "exists-true"}), batch_all_hold);
+  EXPECT_NE(out_.str().find("\"cases\":2"), std::string::npos) << out_.str();
+  EXPECT_EQ(run({"--json", "--max-cases", "1", "-c", "exists-true"}), batch_all_hold);
+  EXPECT_NE(out_.str().find("\"verdict\":\"holds\",\"cases\":1"), std::string::npos) << out_.str();
+  const std::string report = check_testing_read(circuit_ + ".rst");
+  EXPECT_NE(report.find("STOPPED BY THE CASE LIMIT\nEXPLORATION TERMINATED"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("==> FINDING 1 GOOD CASES"), std::string::npos) << report;
+}
+
+TEST_F(BatchRun, SeveralCircuitsInOneRun) {
+  const std::string second = (dir_ / "d.blif").string();
+  std::ofstream(second) << constants_blif;
+  const std::string missing = (dir_ / "missing.blif").string();
+  out_.str("");
+  err_.str("");
+  batch_options options = parse_batch_options({"-q", "--no-progress", "--json", "-o", "one", "-c",
+                                               "always-true", circuit_, missing, second})
+                              .options;
+  EXPECT_EQ(run_batch(options, out_, err_), batch_error);
+  const std::string out = out_.str();
+  EXPECT_NE(out.find("{\"file\":" + json_string(circuit_)), std::string::npos) << out;
+  EXPECT_NE(out.find("{\"file\":" + json_string(second)), std::string::npos) << out;
+  EXPECT_EQ(err_.str(), "file not found!\n");
+  EXPECT_TRUE(fs::exists(second + ".rst"));
+}
+
+TEST_F(BatchRun, StopRequestStartsNoCheck) {
+  std::atomic<bool> stop{true};
+  batch_options options = parse_batch_options({"-q", circuit_}).options;
+  options.stop = &stop;
+  EXPECT_EQ(run_batch(options, out_, err_), batch_all_hold);
+  EXPECT_EQ(out_.str(), "");
 }
 
 }  // namespace

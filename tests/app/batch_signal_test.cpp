@@ -1,0 +1,102 @@
+// The batch program as a process: SIGINT and SIGTERM stop a long check, close
+// its report with INTERRUPTED and end the run with 128 + the signal's number.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Starts quorvane-check with `args` in `dir`, its output streams in files there.
+pid_t start_batch(const fs::path& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> words = {QUORVANE_CHECK_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  fs::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(failed, 0);
+  return failed == 0 ? pid : -1;
+}
+
+// The exit status, or -1 when the process does not end within a minute (it is killed).
+int wait_status(pid_t pid) {
+  for (int tenths = 0; tenths < 600; ++tenths) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+struct signal_case {
+  int signal_number;
+  int status;
+};
+
+class BatchSignal : public testing::TestWithParam<signal_case> {};
+
+TEST_P(BatchSignal, StopsTheCheckAndMarksTheReport) {
+  const signal_case c = GetParam();
+  const fs::path dir = fs::temp_directory_path() / ("quorvane signal " + std::to_string(c.signal_number));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::copy_file(fs::path(QUORVANE_CIRCUITS) / "iscas89" / "s382.blif", dir / "s382.blif");
+  // The exhaustive check of GRN1 runs for minutes without finding a case; the
+  // second output is never reached.
+  const pid_t pid = start_batch(
+      dir, {"-q", "--no-progress", "-o", "GRN1", "-o", "GRN2", "-c", "exh-exists-true", "s382.blif"});
+  ASSERT_GT(pid, 0);
+  const fs::path report = dir / "s382.blif.GRN1.exh-exists-true.rst";
+  for (int tenths = 0; tenths < 300 && !fs::exists(report); ++tenths)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, c.signal_number);
+  EXPECT_EQ(wait_status(pid), c.status);
+  const std::string text = read_text(report);
+  ASSERT_GE(text.size(), 12u);
+  EXPECT_EQ(text.substr(text.size() - 12), "INTERRUPTED\n") << text;
+  EXPECT_EQ(read_text(dir / "out.txt"),
+            "exh-exists-true: output GRN1 exists as true: UNKNOWN, stopped by an interruption\n");
+  EXPECT_FALSE(fs::exists(dir / "s382.blif.GRN2.exh-exists-true.rst"));
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(signals, BatchSignal,
+                         testing::Values(signal_case{SIGINT, 130}, signal_case{SIGTERM, 143}),
+                         [](const auto& info) {
+                           return std::string(info.param.signal_number == SIGINT ? "sigint" : "sigterm");
+                         });
+
+}  // namespace

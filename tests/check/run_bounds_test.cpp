@@ -1,0 +1,124 @@
+// Checks bounded by a deadline, a stop request or a case limit: the verdict
+// they give, the cases they count and the last lines of their reports.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "check/checks.h"
+#include "circuit_loader.h"
+
+namespace {
+
+// A two-bit counter that counts while `en` is 1; `top` is 1 in state 3 only.
+const char* const counter =
+    ".model counter\n.inputs en\n.outputs top\n.latch n0 s0 0\n.latch n1 s1 0\n"
+    ".names en s0 n0\n10 1\n01 1\n.names en s0 s1 n1\n110 1\n0-1 1\n-01 1\n"
+    ".names s0 s1 top\n11 1\n.end\n";
+
+enum class bound { past_deadline, stop_request, one_case, two_cases, ten_cases };
+
+struct bound_case {
+  const char* name;
+  check_kind kind;
+  bound limit;
+  verdict_kind outcome;
+  const char* stopped_by;
+  long cases;
+  std::vector<std::string> last_lines;  // the report's closing lines, elapsed seconds as #
+};
+
+const std::vector<bound_case> bound_cases = {
+    // Stopped before any state: nothing decides the verdict.
+    {"deadline_always_false", check_kind::always_false, bound::past_deadline, verdict_kind::unknown,
+     "time limit", 0,
+     {"STOPPED BY THE TIME LIMIT", "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 0 BAD CASES... "}},
+    {"deadline_exhaustive", check_kind::exh_exists_true, bound::past_deadline,
+     verdict_kind::unknown, "time limit", 0,
+     {"STOPPED BY THE TIME LIMIT", "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 0 GOOD CASES... "}},
+    {"deadline_backward", check_kind::backward_always_false, bound::past_deadline,
+     verdict_kind::unknown, "time limit", 1, {"PASS 1: Property= s0 . s1", "STOPPED BY THE TIME LIMIT"}},
+    {"stop_request_ends_with_interrupted", check_kind::exists_true, bound::stop_request,
+     verdict_kind::unknown, "interrupted", 0, {"", "INTERRUPTED"}},
+    {"stop_request_backward", check_kind::backward_always_false, bound::stop_request,
+     verdict_kind::unknown, "interrupted", 1, {"PASS 1: Property= s0 . s1", "INTERRUPTED"}},
+    // A case decides an always-check (fails) and an exists-check (holds).
+    {"one_bad_case_decides", check_kind::always_true, bound::one_case, verdict_kind::fails,
+     "case limit", 1,
+     {"-----------------------------------------------", "STOPPED BY THE CASE LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 1 BAD CASES... "}},
+    {"two_good_cases", check_kind::exh_exists_false, bound::two_cases, verdict_kind::holds,
+     "case limit", 2,
+     {"-----------------------------------------------", "STOPPED BY THE CASE LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 1 REAL STATES:",
+      "   ==> FINDING 2 GOOD CASES... "}},
+    // A limit the check never reaches changes nothing.
+    {"case_limit_not_reached", check_kind::exists_true, bound::ten_cases, verdict_kind::holds, "", 2,
+     {"EXPLORATION TERMINATED IN # SECONDS, COVERING 4 REAL STATES:",
+      "   ==> FINDING 2 GOOD CASES... "}},
+};
+
+std::vector<std::string> last_lines(const std::string& text, std::size_t count) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find("IN ");
+    const std::size_t end = line.find(" SECONDS");
+    if (line.rfind("EXPLORATION", 0) == 0 && at != std::string::npos && end != std::string::npos)
+      line.replace(at + 3, end - at - 3, "#");
+    lines.push_back(line);
+  }
+  if (lines.size() > count) lines.erase(lines.begin(), lines.end() - static_cast<long>(count));
+  return lines;
+}
+
+class bounded_check : public ::testing::TestWithParam<bound_case> {};
+
+TEST_P(bounded_check, answers_and_reports_as_expected) {
+  const bound_case& c = GetParam();
+  blif_circuit circuit = check_testing::load_blif_text(counter);
+  ASSERT_TRUE(circuit.ok());
+  std::atomic<bool> stop{c.limit == bound::stop_request};
+  check_params params;
+  params.control.stop = &stop;
+  if (c.limit == bound::past_deadline) params.control.deadline = std::chrono::steady_clock::now();
+  if (c.limit == bound::one_case) params.max_cases = 1;
+  if (c.limit == bound::two_cases) params.max_cases = 2;
+  if (c.limit == bound::ten_cases) params.max_cases = 10;
+  const std::string rst =
+      (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + ".rst")).string();
+  check_testing::quiet_error_stream quiet;
+  const check_stats stats =
+      run_property_check(c.kind, rst, circuit.automaton.get(), {"top"}, 0, params);
+  EXPECT_EQ(stats.outcome(), c.outcome);
+  EXPECT_EQ(stats.stopped_by, c.stopped_by);
+  EXPECT_EQ(stats.cases, c.cases);
+  EXPECT_TRUE(stats.report_written);
+  EXPECT_EQ(last_lines(check_testing::read_file(rst), c.last_lines.size()), c.last_lines);
+  std::filesystem::remove(rst);
+}
+
+INSTANTIATE_TEST_SUITE_P(limits, bounded_check, ::testing::ValuesIn(bound_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A full device takes the header and refuses the rest: the report is not
+// written, the reason is the system's, and the verdict stays.
+TEST(report_write_failure, gives_the_system_reason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  blif_circuit circuit = check_testing::load_blif_text(counter);
+  ASSERT_TRUE(circuit.ok());
+  check_testing::quiet_error_stream quiet;
+  for (check_kind kind : {check_kind::always_true, check_kind::backward_always_false}) {
+    const check_stats stats = run_property_check(kind, "/dev/full", circuit.automaton.get(), {"top"}, 0);
+    EXPECT_FALSE(stats.report_written);
+    EXPECT_EQ(stats.report_error, "No space left on device");
+    EXPECT_EQ(stats.outcome(), verdict_kind::fails);
+  }
+}
+
+}  // namespace
