@@ -9,8 +9,8 @@ namespace {
 
 // One concrete step: fills `next` (latch order) and `outputs` from `state` and
 // `inputs`. Signals the evaluation cannot fix come back as trace_free.
-void evaluate_step(b_automaton& a, const std::vector<std::int8_t>& state,
-                   const std::vector<std::int8_t>& inputs, std::vector<std::int8_t>& next,
+void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const trace_step& step,
+                   const std::vector<std::int8_t>& state, std::vector<std::int8_t>& next,
                    std::vector<std::int8_t>& outputs) {
   const int n = a.nb_state_vars();
   const int p = a.nb_inputs();
@@ -19,7 +19,9 @@ void evaluate_step(b_automaton& a, const std::vector<std::int8_t>& state,
   std::vector<int> in(static_cast<std::size_t>(total), trace_free);
   std::vector<int> out(static_cast<std::size_t>(total), trace_free);
   for (int k = 0; k < n; ++k) in[k] = state[k];
-  for (int k = 0; k < p; ++k) in[2 * n + k] = inputs[k];
+  for (int k = 0; k < p; ++k) in[2 * n + k] = step.inputs[k];
+  for (std::size_t j = 0; j < step.free.size() && j < free_indices.size(); ++j)
+    in[static_cast<std::size_t>(free_indices[j])] = step.free[j];
   // A failed evaluation still leaves every value it could compute in `out`;
   // only the copy of the next state into the state slots is skipped, so the
   // next state is read from the next-state slots either way.
@@ -27,7 +29,13 @@ void evaluate_step(b_automaton& a, const std::vector<std::int8_t>& state,
   next.assign(static_cast<std::size_t>(n), trace_free);
   for (int k = 0; k < n; ++k) next[k] = static_cast<std::int8_t>(out[n + k]);
   outputs.assign(static_cast<std::size_t>(q), trace_free);
-  for (int k = 0; k < q; ++k) outputs[k] = static_cast<std::int8_t>(out[2 * n + p + k]);
+  Bddexpression** table = a.wood_associee()->Exp_table();
+  const long defined = a.wood_associee()->Nb_bdd_vars();
+  for (int k = 0; k < q; ++k) {
+    const long v = 2L * n + p + k;
+    // An output without a table has no value, even when its readers see a free value.
+    if (v < defined && table[v] != nullptr) outputs[k] = static_cast<std::int8_t>(out[v]);
+  }
 }
 
 std::vector<std::int8_t> initial_state(const b_automaton& a) {
@@ -38,12 +46,28 @@ std::vector<std::int8_t> initial_state(const b_automaton& a) {
 
 }  // namespace
 
+std::vector<long> free_signal_indices(const b_automaton& a) {
+  const long n = a.nb_state_vars();
+  const long first_input = 2 * n, end_inputs = 2 * n + a.nb_inputs();
+  const long total = a.manager_associe()->variables_number;
+  const long defined = a.wood_associee()->Nb_bdd_vars();
+  Bddexpression** table = a.wood_associee()->Exp_table();
+  std::vector<long> indices;
+  for (long v = n; v < total; ++v) {
+    if (v >= first_input && v < end_inputs) continue;
+    if (v < defined && table[v] != nullptr) continue;
+    indices.push_back(v);
+  }
+  return indices;
+}
+
 void complete_trace(b_automaton& automaton, circuit_trace& trace) {
   std::vector<std::int8_t> state = initial_state(automaton);
   std::vector<std::int8_t> next;
+  const std::vector<long> free_indices = free_signal_indices(automaton);
   for (trace_step& step : trace.steps) {
     step.state = state;
-    evaluate_step(automaton, step.state, step.inputs, next, step.outputs);
+    evaluate_step(automaton, free_indices, step, step.state, next, step.outputs);
     state = next;
   }
 }
@@ -52,14 +76,19 @@ std::string replay_trace(b_automaton& automaton, const circuit_trace& trace) {
   const std::size_t p = static_cast<std::size_t>(automaton.nb_inputs());
   std::vector<std::int8_t> state = initial_state(automaton);
   std::vector<std::int8_t> next, outputs;
+  const std::vector<long> free_indices = free_signal_indices(automaton);
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
     const trace_step& step = trace.steps[i];
     const std::string where = "step " + std::to_string(i + 1) + ": ";
     if (step.inputs.size() != p) return where + "wrong number of inputs";
     for (std::int8_t v : step.inputs)
       if (v != 0 && v != 1) return where + "an input without a value";
+    if (!step.free.empty() && step.free.size() != free_indices.size())
+      return where + "wrong number of free signals";
+    for (std::int8_t v : step.free)
+      if (v != 0 && v != 1) return where + "a free signal without a value";
     if (step.state != state) return where + "the state differs from the one reached";
-    evaluate_step(automaton, state, step.inputs, next, outputs);
+    evaluate_step(automaton, free_indices, step, state, next, outputs);
     if (step.outputs != outputs) return where + "the outputs differ from the evaluated ones";
     state = next;
   }

@@ -16,6 +16,9 @@ struct trace_step {
   std::vector<std::int8_t> state;    // one per latch, in latch order
   std::vector<std::int8_t> inputs;   // one per primary input, in the automaton's input order
   std::vector<std::int8_t> outputs;  // one per primary output, in the automaton's output order
+  // Values of the free signals (see free_signal_indices), in that order; empty
+  // when the run does not fix them (they are then trace_free).
+  std::vector<std::int8_t> free;
 };
 
 // Step 0 starts in the initial state; step k+1's state is what step k leads to.
@@ -24,8 +27,14 @@ struct circuit_trace {
   std::size_t depth() const { return steps.size(); }
 };
 
+// Signals that no table defines and that are neither latches nor inputs: latch
+// inputs, outputs and locals without a table, in increasing variable index.
+// Every engine lets each take any value in every step, like an input; an
+// output among them still has no value of its own.
+std::vector<long> free_signal_indices(const b_automaton& automaton);
+
 // Recomputes every state and output of `trace` from the initial state and the
-// inputs alone, with the automaton's concrete next-state evaluation. Returns an
+// inputs (and free signals) alone, with the automaton's concrete next-state evaluation. Returns an
 // empty string when the recomputed values equal those in the trace, otherwise
 // what differs (first difference only). A trace is only reported to a user once
 // this says it is a real run of the circuit.

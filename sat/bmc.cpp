@@ -1,0 +1,56 @@
+#include "sat/bmc.h"
+
+namespace sat {
+
+bmc::bmc(const circuit_aig& circuit, const run_control& control)
+    : c(circuit), terminator(control), solver(std::make_unique<CaDiCaL::Solver>()) {
+  solver->connect_terminator(&terminator);
+  solver->add(-1), solver->add(0);
+}
+
+void bmc::unroll_to(int depth) {
+  const aig& g = c.graph;
+  while (static_cast<int>(frames.size()) <= depth) {
+    const std::size_t f = frames.size();
+    std::vector<int> lit(g.node_count(), 0);
+    lit[0] = 1;
+    // Latches read the initial value at clock 0 and the previous clock's next state after.
+    for (std::size_t k = 0; k < c.latch.size(); ++k)
+      lit[aig_node(c.latch[k])] = f == 0 ? (c.init[k] ? -1 : 1) : lit_at(static_cast<int>(f - 1), c.next[k]);
+    for (std::uint32_t n = 1; n < g.node_count(); ++n) {
+      if (lit[n] != 0) continue;
+      lit[n] = ++variables;
+      if (g.is_and(n)) {
+        auto in = [&](aig_lit a) { return aig_negated(a) ? -lit[aig_node(a)] : lit[aig_node(a)]; };
+        add_and_clauses(*solver, lit[n], in(g.fanin0(n)), in(g.fanin1(n)));
+      }
+    }
+    frames.push_back(std::move(lit));
+  }
+}
+
+search_outcome bmc::reaches_at(aig_lit target, int depth) {
+  unroll_to(depth);
+  solver->assume(lit_at(depth, target));
+  const int status = solver->solve();
+  if (status == 10) return search_outcome::found;
+  if (status == 20) return search_outcome::none;
+  return search_outcome::stopped;
+}
+
+run_values bmc::run(int depth) const {
+  run_values run;
+  auto value = [&](int f, aig_lit a) -> std::int8_t {
+    const int l = lit_at(f, a);
+    return solver->val(l) == l ? 1 : 0;  // val gives the literal itself when it is true
+  };
+  for (int f = 0; f <= depth; ++f) {
+    step_values step;
+    for (aig_lit a : c.inputs) step.inputs.push_back(value(f, a));
+    for (aig_lit a : c.free) step.free.push_back(value(f, a));
+    run.push_back(std::move(step));
+  }
+  return run;
+}
+
+}  // namespace sat

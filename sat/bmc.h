@@ -1,0 +1,46 @@
+// Bounded model checking by incremental unrolling: one solver holds the
+// circuit copied once per clock from the initial state, and a question about
+// clock d is asked under an assumption, so every clause learned stays useful
+// for the next depth and for the next question.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <cadical.hpp>
+
+#include "automaton/property.h"
+#include "sat/circuit_aig.h"
+#include "sat/cnf.h"
+#include "sat/step_values.h"
+
+namespace sat {
+
+enum class search_outcome { found, none, stopped };
+
+class bmc {
+ public:
+  bmc(const circuit_aig& circuit, const run_control& control);
+
+  // Is there a run whose clock `depth` (0 for the initial state) is a
+  // `target` transition? When found, run() gives the inputs of clocks 0..depth.
+  search_outcome reaches_at(aig_lit target, int depth);
+  run_values run(int depth) const;
+
+  int unrolled() const { return static_cast<int>(frames.size()); }
+
+ private:
+  void unroll_to(int depth);
+  int lit_at(int depth, aig_lit a) const {
+    const int l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
+    return aig_negated(a) ? -l : l;
+  }
+
+  const circuit_aig& c;
+  run_terminator terminator;
+  std::unique_ptr<CaDiCaL::Solver> solver;
+  int variables = 1;                      // variable 1 is the constant false
+  std::vector<std::vector<int>> frames;   // per clock: solver literal of each AIG node
+};
+
+}  // namespace sat

@@ -1,0 +1,45 @@
+// A circuit's automaton as an and-inverter graph: one AIG input per latch
+// (its current value), per primary input and per free signal, and the
+// next-state and output functions as AIG literals. Every table's BDD becomes
+// multiplexers over its fanins, and every fanin is replaced by its own
+// function, so the graph speaks of latches, inputs and free signals only.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "automaton/property.h"
+#include "sat/aig.h"
+
+class b_automaton;
+
+namespace sat {
+
+struct circuit_aig {
+  aig graph;
+  std::vector<aig_lit> latch;  // current value of latch k (an AIG input)
+  std::vector<aig_lit> next;   // next-state function of latch k
+  std::vector<bool> init;      // initial value of latch k
+  std::vector<aig_lit> inputs;  // primary input k, in the automaton's input order
+  // Signals that no table defines and that are neither latches nor inputs
+  // (latch inputs, outputs and locals without a table): each takes any value
+  // in every step. `free_index` holds their variable indices in increasing
+  // order, `free` their AIG inputs.
+  std::vector<long> free_index;
+  std::vector<aig_lit> free;
+  // Function of output k; empty for an output that no table defines (it has no value).
+  std::vector<std::optional<aig_lit>> outputs;
+
+  // The transitions the question looks for: those that break an "always"
+  // property, or those that satisfy an "exists" property.
+  aig_lit target(int output, property_kind kind) const;
+};
+
+circuit_aig build_circuit_aig(b_automaton& automaton);
+
+// True when the property holds exactly when no reachable transition is a target.
+inline bool holds_when_unreachable(property_kind kind) {
+  return kind == property_kind::always_true || kind == property_kind::always_false;
+}
+
+}  // namespace sat

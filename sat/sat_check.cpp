@@ -1,0 +1,150 @@
+#include "sat/sat_check.h"
+
+#include <chrono>
+
+#include "automaton/b_automaton.h"
+#include "automaton/trace.h"
+#include "sat/bmc.h"
+#include "sat/circuit_aig.h"
+#include "sat/pdr.h"
+
+using sat::search_outcome;
+
+struct sat_engine::reach_answer {
+  search_outcome outcome = search_outcome::stopped;
+  sat::run_values run;
+  std::string fault;  // an internal error found while checking the answer
+};
+
+sat_engine::sat_engine(b_automaton& a, const sat_params& p)
+    : automaton(a), params(p),
+      circuit(std::make_unique<sat::circuit_aig>(sat::build_circuit_aig(a))),
+      unrolling(std::make_unique<sat::bmc>(*circuit, control)),
+      prover(std::make_unique<sat::pdr>(*circuit, control)) {}
+
+sat_engine::~sat_engine() = default;
+
+bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& answer) {
+  int& done = bmc_done.try_emplace(target, -1).first->second;
+  for (int d = done + 1; d <= last_depth; ++d) {
+    search_outcome o = unrolling->reaches_at(target, d);
+    if (o == search_outcome::stopped) return false;
+    if (o == search_outcome::found) {
+      answer.outcome = o;
+      answer.run = unrolling->run(d);
+      return true;
+    }
+    done = d;
+  }
+  return false;
+}
+
+sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
+  reach_answer answer;
+  if (bmc_search(target, params.bmc_depth, answer)) return answer;
+  if (control.should_stop()) return answer;
+  sat::pdr::answer proof = prover->reach(target);
+  if (proof.outcome == search_outcome::none) {
+    answer.fault = sat::check_invariant(*circuit, proof.invariant, target, control);
+    if (answer.fault == "stopped") return reach_answer{};
+    answer.outcome = answer.fault.empty() ? search_outcome::none : search_outcome::stopped;
+    if (!answer.fault.empty()) answer.fault = "proof not confirmed: " + answer.fault;
+    return answer;
+  }
+  if (proof.outcome != search_outcome::found) return answer;
+  answer.outcome = search_outcome::found;
+  answer.run = std::move(proof.run);
+  // The proof engine's run need not be the shortest: BMC looks for a shorter one
+  // while that stays cheap.
+  const run_control outer = control;
+  const auto budget = std::chrono::steady_clock::now() +
+                      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                          std::chrono::duration<double>(params.refind_seconds));
+  control.deadline = std::min(outer.deadline, budget);
+  reach_answer shorter;
+  if (bmc_search(target, static_cast<int>(answer.run.size()) - 2, shorter)) answer.run = shorter.run;
+  control = outer;
+  return answer;
+}
+
+void sat_engine::bug(property_result& result, const std::string& what) {
+  result.verdict = verdict_kind::unknown;
+  result.witness.reset();
+  result.reason = "internal error in the SAT engine: " + what;
+  if (params.report_bug) params.report_bug(result.reason);
+}
+
+property_result sat_engine::result_of(const reach_answer& answer, int output_index,
+                                      property_kind kind) {
+  property_result result;
+  if (!answer.fault.empty()) {
+    bug(result, answer.fault);
+    return result;
+  }
+  if (answer.outcome == search_outcome::stopped) {
+    result.reason = "stopped: time limit or stop request";
+    return result;
+  }
+  const bool found = answer.outcome == search_outcome::found;
+  result.verdict = found == sat::holds_when_unreachable(kind) ? verdict_kind::fails : verdict_kind::holds;
+  if (!found) return result;
+
+  circuit_trace trace;
+  const std::vector<long> free_indices = free_signal_indices(automaton);
+  for (const sat::step_values& values : answer.run) {
+    trace_step step;
+    step.inputs = values.inputs;
+    // Free signals the graph never reads take 0: no value they take can matter.
+    if (!free_indices.empty()) {
+      step.free.assign(free_indices.size(), 0);
+      for (std::size_t j = 0; j < circuit->free_index.size(); ++j) {
+        for (std::size_t i = 0; i < free_indices.size(); ++i)
+          if (free_indices[i] == circuit->free_index[j]) step.free[i] = values.free[j];
+      }
+    }
+    trace.steps.push_back(std::move(step));
+  }
+  complete_trace(automaton, trace);
+  if (std::string fault = replay_trace(automaton, trace); !fault.empty()) {
+    bug(result, "the run found does not replay: " + fault);
+    return result;
+  }
+  const std::int8_t last = trace.steps.back().outputs[static_cast<std::size_t>(output_index)];
+  bool shows = false;
+  switch (kind) {
+    case property_kind::always_true: shows = last != 1; break;
+    case property_kind::always_false: shows = last != 0; break;
+    case property_kind::exists_true: shows = last == 1; break;
+    case property_kind::exists_false: shows = last == 0; break;
+  }
+  if (!shows) {
+    bug(result, "the run found does not end with the value looked for");
+    return result;
+  }
+  result.witness = std::move(trace);
+  return result;
+}
+
+property_result sat_engine::check(int output_index, property_kind kind, const run_control& bounds) {
+  control = bounds;
+  property_result result;
+  if (output_index < 0 || output_index >= automaton.nb_outputs()) {
+    result.reason = "no output at position " + std::to_string(output_index);
+    return result;
+  }
+  const std::uint32_t target = circuit->target(output_index, kind);
+  auto cached = answers.find(target);
+  if (cached == answers.end()) {
+    auto answer = std::make_shared<reach_answer>(reach(target));
+    if (answer->outcome == search_outcome::stopped && answer->fault.empty())
+      return result_of(*answer, output_index, kind);  // not kept: a later question may finish it
+    cached = answers.emplace(target, std::move(answer)).first;
+  }
+  return result_of(*cached->second, output_index, kind);
+}
+
+property_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
+                          const run_control& control, const sat_params& params) {
+  sat_engine engine(automaton, params);
+  return engine.check(output_index, kind, control);
+}

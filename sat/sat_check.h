@@ -1,0 +1,62 @@
+// The SAT-based engine: bounded model checking finds the shortest runs to the
+// transitions a property looks for, property-directed reachability proves
+// that none is reachable. Every answer is checked before it is given: a run
+// is replayed through the concrete next-state evaluation, a proof's invariant
+// is checked by a fresh solver. A check that fails is reported as an internal
+// error and gives the verdict unknown, never a wrong verdict.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "automaton/property.h"
+
+class b_automaton;
+
+struct sat_params {
+  int bmc_depth = 12;            // clocks tried by BMC before the proof engine starts
+  double refind_seconds = 2.0;   // time BMC may spend shortening a run the proof engine found
+  // Told about internal errors (an answer that fails its own check); may be empty.
+  std::function<void(const std::string&)> report_bug;
+};
+
+namespace sat {
+struct circuit_aig;
+class bmc;
+class pdr;
+}  // namespace sat
+
+// Answers every property of one circuit's outputs; the unrolling, the proof
+// engine's frames and the answers are kept from one question to the next.
+// Each always-question and the exists-question about the opposite value share
+// one search (for outputs with a value).
+class sat_engine {
+ public:
+  sat_engine(b_automaton& automaton, const sat_params& params);
+  ~sat_engine();
+  sat_engine(const sat_engine&) = delete;
+  sat_engine& operator=(const sat_engine&) = delete;
+
+  property_result check(int output_index, property_kind kind, const run_control& control);
+
+ private:
+  struct reach_answer;
+  reach_answer reach(std::uint32_t target);
+  bool bmc_search(std::uint32_t target, int last_depth, reach_answer& answer);
+  property_result result_of(const reach_answer& answer, int output_index, property_kind kind);
+  void bug(property_result& result, const std::string& what);
+
+  b_automaton& automaton;
+  sat_params params;
+  run_control control;  // the bounds of the question being answered
+  std::unique_ptr<sat::circuit_aig> circuit;
+  std::unique_ptr<sat::bmc> unrolling;
+  std::unique_ptr<sat::pdr> prover;
+  std::map<std::uint32_t, int> bmc_done;  // per target: deepest clock BMC found no run to
+  std::map<std::uint32_t, std::shared_ptr<reach_answer>> answers;
+};
+
+property_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
+                          const run_control& control, const sat_params& params);
