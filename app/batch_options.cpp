@@ -22,7 +22,7 @@ constexpr option_spec option_table[] = {
     {'o', "output", true},        {'c', "check", true},        {'q', "quiet", false},
     {'h', "help", false},         {'V', "version", false},     {'\0', "json", false},
     {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
-    {'\0', "max-cases", true},
+    {'\0', "max-cases", true},     {'\0', "vcd", true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -66,6 +66,9 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
   } else if (name == "report-dir") {
     if (value.empty()) return "empty report folder";
     opts.report_dir = value;
+  } else if (name == "vcd") {
+    if (value.empty()) return "empty witness folder";
+    opts.vcd_dir = value;
   } else if (name == "no-progress") {
     opts.progress = false;
   } else if (name == "time-limit") {
@@ -210,8 +213,17 @@ std::string batch_help_text() {
              "    --json\n"
              "        Print one JSON object per line instead, with the members file,\n"
              "        output, check, verdict (\"holds\", \"fails\" or \"unknown\"), cases,\n"
-             "        states, seconds and report (the report's path, null when it could\n"
-             "        not be written in full).\n"
+             "        states, seconds, report (the report's path, null when it could\n"
+             "        not be written in full) and witness (see --vcd).\n"
+             "    --vcd DIR\n"
+             "        For every always check that fails and every exists check that\n"
+             "        holds, write the first path of its report as a waveform file,\n"
+             "        DIR/CIRCUIT.OUTPUT.KIND.vcd (DIR is created when missing): one\n"
+             "        clock per step, every input with the value 0 or 1 chosen inside\n"
+             "        the step's condition, every latch and every output as the\n"
+             "        circuit computes them from those inputs. The backward check has\n"
+             "        no path. With --json, the member witness names the file (null\n"
+             "        when none was written).\n"
              "    --report-dir DIR\n"
              "        Write one report per output and check into DIR (created when\n"
              "        missing), named CIRCUIT.OUTPUT.KIND.rst after the circuit's file\n"

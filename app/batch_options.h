@@ -16,6 +16,7 @@ struct batch_options {
   std::vector<check_kind> checks;    // in the order asked, each once
   bool json = false;                 // one JSON object per line instead of text
   std::optional<std::string> report_dir;  // one report per output and check there
+  std::optional<std::string> vcd_dir;     // the first witness of each check there, as a VCD
   bool quiet = false;                // no engine traces on the error stream
   bool progress = true;              // the progress line, when the error stream is a terminal
   std::optional<double> time_limit;  // seconds allowed to each check

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/quorvane_shell.h"
+#include "app/vcd_file.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
 
@@ -63,7 +64,8 @@ const char* verdict_word(verdict_kind verdict) {
 }
 
 void print_result(const batch_options& options, const std::string& output, check_kind kind,
-                  const check_stats& stats, const std::string& report, std::ostream& out) {
+                  const check_stats& stats, const std::string& report,
+                  const std::optional<std::string>& witness, std::ostream& out) {
   const verdict_kind verdict = stats.outcome();
   if (!options.json) {
     const std::string text =
@@ -80,7 +82,8 @@ void print_result(const batch_options& options, const std::string& output, check
       << ",\"check\":" << json_string(check_option_name(kind)) << ",\"verdict\":\""
       << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << stats.states
       << ",\"seconds\":" << seconds
-      << ",\"report\":" << (stats.report_written ? json_string(report) : "null") << "}\n";
+      << ",\"report\":" << (stats.report_written ? json_string(report) : "null")
+      << ",\"witness\":" << (witness ? json_string(*witness) : "null") << "}\n";
 }
 
 int status_of(const check_stats& stats) {
@@ -145,6 +148,47 @@ std::string joined(const std::list<std::string>& names) {
   return text;
 }
 
+// The folders that the options name, created when missing; false after a message.
+bool make_folders(const batch_options& options, std::ostream& messages) {
+  for (const auto& [folder, what] : {std::pair{options.report_dir, "report"},
+                                     std::pair{options.vcd_dir, "witness"}}) {
+    if (!folder) continue;
+    std::error_code failed;
+    std::filesystem::create_directories(*folder, failed);
+    if (failed) {
+      messages << "quorvane-check: cannot create the " << what << " folder " << *folder << ": "
+               << failed.message() << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes the witness of a check into the witness folder once it replays on the
+// circuit; the file's path, or nothing after a message.
+std::optional<std::string> write_witness(const batch_options& options, b_automaton& automaton,
+                                         const std::string& output, check_kind kind,
+                                         const circuit_trace& witness, std::ostream& messages) {
+  const std::string circuit = std::filesystem::path(options.file).filename().string();
+  const std::string path =
+      (std::filesystem::path(*options.vcd_dir) /
+       (circuit + "." + output + "." + check_option_name(kind) + ".vcd"))
+          .string();
+  const std::string differs = replay_trace(automaton, witness);
+  if (!differs.empty()) {
+    messages << "quorvane-check: the witness of " << output << " " << check_option_name(kind)
+             << " is not a run of the circuit (" << differs << "); no file written" << std::endl;
+    return std::nullopt;
+  }
+  const std::string error = write_vcd_file(path, circuit, trace_signals_of(automaton), witness);
+  if (!error.empty()) {
+    messages << "quorvane-check: cannot write the witness file " << path << ": " << error
+             << std::endl;
+    return std::nullopt;
+  }
+  return path;
+}
+
 // One circuit of the run: options.file.
 int run_file(const batch_options& options, std::ostream& out, std::ostream& messages) {
   shell_seam seam;
@@ -180,15 +224,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
     }
     positions.push_back(static_cast<int>(std::distance(names.begin(), found)));
   }
-  if (options.report_dir) {
-    std::error_code failed;
-    std::filesystem::create_directories(*options.report_dir, failed);
-    if (failed) {
-      messages << "quorvane-check: cannot create the report folder " << *options.report_dir << ": "
-               << failed.message() << std::endl;
-      return batch_error;
-    }
-  }
+  if (!make_folders(options, messages)) return batch_error;
 
   int status = batch_all_hold;
   const bool progress_wanted = shows_progress(options);
@@ -221,7 +257,12 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                  << std::endl;
       }
       status = combined_status(status, status_of(stats));
-      print_result(options, output, kind, stats, report, out);
+      std::optional<std::string> witness;
+      if (options.vcd_dir && stats.witness) {
+        witness = write_witness(options, *automaton, output, kind, *stats.witness, messages);
+        if (!witness) status = combined_status(status, batch_error);
+      }
+      print_result(options, output, kind, stats, report, witness, out);
       out.flush();
     }
   }

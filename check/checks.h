@@ -30,6 +30,7 @@
 #include <chrono>
 #include <functional>
 #include <list>
+#include <optional>
 #include <string>
 
 #include "automaton/property.h"
@@ -60,6 +61,9 @@ struct check_stats {
   // The check stopped before its verdict was known; `verdict` then means nothing.
   bool unknown = false;
   std::string report_error;  // the system's reason when the report was not written in full
+  // The first case's path as a concrete run (a failing always-check, a holding
+  // exists-check); the backward check has passes, not paths.
+  std::optional<circuit_trace> witness;
 
   verdict_kind outcome() const {
     if (unknown) return verdict_kind::unknown;

@@ -9,6 +9,7 @@
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/path_witness.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
 #include "check/run_bounds.h"
@@ -153,6 +154,7 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
           stats.verdict = 1;
           ++stats.cases;
           report.case_block(stats.cases, extended);
+          if (stats.cases == 1) stats.witness = path_witness(*automaton, extended);
           if (bounds.stop_after_case(stats.cases)) return;
         }
         if (!path.state_already_fund(next_state)) {

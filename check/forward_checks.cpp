@@ -7,6 +7,7 @@
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/path_witness.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
 #include "check/run_bounds.h"
@@ -59,6 +60,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
         found.add_trans(c.cond, c.outs, c.next);
         ++stats.cases;
         report.case_block(stats.cases, found);
+        if (stats.cases == 1) stats.witness = path_witness(*automaton, found);
         stats.verdict = property.always ? 0 : 1;
         if (bounds.stop_after_case(stats.cases)) break;
       } else if (!m->Bdd_imply(c.next, reached)) {

@@ -1,0 +1,101 @@
+#include "app/vcd_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "app/version.h"
+#include "automaton/b_automaton.h"
+
+namespace {
+
+// Short identifiers of the format: printable characters from '!' to '~',
+// written in base 94.
+std::string identifier(std::size_t n) {
+  std::string id;
+  do {
+    id += static_cast<char>('!' + n % 94);
+    n /= 94;
+  } while (n > 0);
+  return id;
+}
+
+// Scope names are identifiers: "c.blif" becomes "c_blif".
+std::string scope_name(const std::string& text) {
+  std::string name = text.empty() ? "circuit" : text;
+  for (char& c : name) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!word) c = '_';
+  }
+  return name;
+}
+
+char value_char(std::int8_t v) { return v == 0 ? '0' : v == 1 ? '1' : 'x'; }
+
+// The values of every signal in one step, in declaration order after the clock.
+std::vector<std::int8_t> step_values(const trace_step& step, const trace_signals& signals) {
+  std::vector<std::int8_t> values;
+  auto append = [&values](const std::vector<std::int8_t>& part, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) values.push_back(k < part.size() ? part[k] : trace_free);
+  };
+  append(step.inputs, signals.inputs.size());
+  append(step.state, signals.latches.size());
+  append(step.outputs, signals.outputs.size());
+  return values;
+}
+
+}  // namespace
+
+trace_signals trace_signals_of(const b_automaton& automaton) {
+  trace_signals signals;
+  for (int k = 0; k < automaton.nb_inputs(); ++k) signals.inputs.push_back(automaton.nom_input(k));
+  for (const std::string& name : automaton.state_vars_list()) signals.latches.push_back(name);
+  for (int k = 0; k < automaton.nb_outputs(); ++k) signals.outputs.push_back(automaton.nom_output(k));
+  return signals;
+}
+
+void write_vcd(std::ostream& out, const std::string& circuit, const trace_signals& signals,
+               const circuit_trace& trace) {
+  out << "$version quorvane " << quorvane_version << " $end\n"
+      << "$comment witness of " << circuit << ", " << trace.depth() << " clocks $end\n"
+      << "$timescale 1ns $end\n"
+      << "$scope module " << scope_name(circuit) << " $end\n"
+      << "$var wire 1 " << identifier(0) << " clock $end\n";
+  std::size_t next_id = 1;
+  for (const auto& [scope, names] : {std::pair<const char*, const std::vector<std::string>*>{
+                                         "inputs", &signals.inputs},
+                                     {"latches", &signals.latches},
+                                     {"outputs", &signals.outputs}}) {
+    out << "$scope module " << scope << " $end\n";
+    for (const std::string& name : *names)
+      out << "$var wire 1 " << identifier(next_id++) << ' ' << name << " $end\n";
+    out << "$upscope $end\n";
+  }
+  out << "$upscope $end\n$enddefinitions $end\n";
+
+  std::vector<std::int8_t> shown;
+  for (std::size_t k = 0; k < trace.steps.size(); ++k) {
+    const std::vector<std::int8_t> values = step_values(trace.steps[k], signals);
+    out << '#' << 10 * k << '\n';
+    if (k == 0) out << "$dumpvars\n";
+    out << '0' << identifier(0) << '\n';
+    for (std::size_t s = 0; s < values.size(); ++s) {
+      if (k == 0 || values[s] != shown[s]) out << value_char(values[s]) << identifier(s + 1) << '\n';
+    }
+    if (k == 0) out << "$end\n";
+    shown = values;
+    out << '#' << 10 * k + 5 << "\n1" << identifier(0) << '\n';
+  }
+  out << '#' << 10 * trace.steps.size() << "\n0" << identifier(0) << '\n';
+}
+
+std::string write_vcd_file(const std::string& path, const std::string& circuit,
+                           const trace_signals& signals, const circuit_trace& trace) {
+  errno = 0;
+  std::ofstream file(path, std::ios::out | std::ios::trunc);
+  if (!file.is_open()) return errno != 0 ? std::strerror(errno) : "cannot open the file";
+  write_vcd(file, circuit, signals, trace);
+  file.close();
+  if (file.fail()) return errno != 0 ? std::strerror(errno) : "write failed";
+  return {};
+}

@@ -1,0 +1,32 @@
+// Witness runs as value change dump files, the format waveform viewers open.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "automaton/trace.h"
+
+class b_automaton;
+
+// The signals of a run, in the orders of a circuit_trace's vectors.
+struct trace_signals {
+  std::vector<std::string> inputs;
+  std::vector<std::string> latches;  // the latch outputs (the state), in latch order
+  std::vector<std::string> outputs;
+};
+
+trace_signals trace_signals_of(const b_automaton& automaton);
+
+// Writes `trace` as one module named after `circuit` (characters other than
+// letters and digits become "_") with a clock and three scopes,
+// inputs, latches and outputs. Step k is shown from time 10k: its state, its
+// inputs and the outputs they give, with the clock low; the clock rises at
+// 10k + 5, and the next state shows from 10(k+1). A signal without a value is x.
+void write_vcd(std::ostream& out, const std::string& circuit, const trace_signals& signals,
+               const circuit_trace& trace);
+
+// The same into the file `path`; the system's reason when it cannot be
+// written in full, empty on success.
+std::string write_vcd_file(const std::string& path, const std::string& circuit,
+                           const trace_signals& signals, const circuit_trace& trace);

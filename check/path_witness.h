@@ -1,0 +1,13 @@
+// The concrete run that a reported path stands for, as the waveform files and
+// every engine's witnesses show it.
+#pragma once
+
+#include "automaton/trace.h"
+#include "check/fsm_context.h"
+
+// One run from the initial state along `path`: in each step one input
+// assignment inside the step's condition (an input the condition leaves open
+// is 0), then the states and outputs the concrete evaluation computes from
+// those inputs. Every assignment inside a condition leads where the path goes,
+// so the run ends with the transition that the path reports.
+circuit_trace path_witness(b_automaton& automaton, const FSM_context& path);
