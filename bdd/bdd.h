@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bdd/bdd_count.h"
 #include "bdd/detail/bdd_cache.h"
 #include "bdd/detail/bdd_edge.h"
 #include "bdd/detail/bdd_node_pool.h"
@@ -161,6 +162,42 @@ class bddpp_manager {
   bdd Bdd_reduce(const bdd& f, const bdd& a);
   bdd Bdd_one_implicant(const bdd& f);
 
+  // ---- symbolic traversal; a cube names variables by its support (signs are ignored)
+  // Relational product: exists cube. f AND g, in one recursion.
+  bdd Bdd_and_exist(const bdd& f, const bdd& g, const bdd& cube);
+  bdd Bdd_exist_cube(const bdd& f, const bdd& cube);
+  bdd Bdd_forall_cube(const bdd& f, const bdd& cube);
+  // Renaming: variable id k becomes id new_id_of_id[k]; ids past the vector's end
+  // or mapped to -1 stay. Need not be one-to-one (several ids may merge).
+  bdd Bdd_permute(const bdd& f, const std::vector<long>& new_id_of_id);
+  // Generalised cofactors: both agree with f wherever c holds. constrain maps each
+  // assignment outside c to its nearest one inside (in the current order);
+  // restrict also drops c's variables that f does not read. c = 0 gives 0.
+  bdd Bdd_constrain(const bdd& f, const bdd& c);
+  bdd Bdd_restrict(const bdd& f, const bdd& c);
+  // Assignments of the cube's variables under which f can hold (f's other
+  // variables are quantified existentially first).
+  bdd_count Bdd_sat_count(const bdd& f, const bdd& vars_cube);
+  // One such assignment, as a full cube over the cube's variables; 0 when f is 0.
+  bdd Bdd_sat_one(const bdd& f, const bdd& vars_cube);
+
+  // ---- variable order (ids never change; indices follow the order)
+  // A new variable placed at `index` (clamped to the end); the variables from that
+  // index on move one place down. An existing name returns its variable unmoved.
+  bdd New_var_at_index(const std::string& name, long index);
+  // Sifting: each variable in turn is moved through the order by swaps of
+  // adjacent levels and left where the node count was smallest. Handles stay valid.
+  void Bdd_reorder();
+  // Moves the levels, by the same swaps, into the order given as the id of each
+  // index; false (and nothing moved) unless it names every variable once.
+  bool Bdd_set_order(const std::vector<long>& id_of_index_wanted);
+  // When on, a sifting runs before an operation once the live nodes pass a
+  // threshold (first_threshold nodes, then twice what the last sifting left).
+  // Off by default.
+  void Bdd_set_auto_reorder(bool on, std::size_t first_threshold = 50000);
+  bool Bdd_auto_reorder() const { return auto_reorder_; }
+  long Bdd_reorder_count() const { return reorder_count_; }
+
   // ---- sum of products and implicants
   void Bdd_sop(const bdd& f, std::list<bdd>& cover, int mode);
   void Bdd_sop_0(const bdd& f, std::list<bdd>& cover);
@@ -235,6 +272,31 @@ class bddpp_manager {
   edge compose_rec(edge f, const bdd_node* v, edge g);
   edge restrict_cube_rec(edge f, edge cube);
   bool is_cube_edge(edge e) const;
+  edge and_exist_rec(edge f, edge g, edge cube);
+  edge exist_rec(edge f, edge cube);
+  edge permute_rec(edge f, edge token, const std::vector<long>& new_id_of_id);
+  edge constrain_rec(edge f, edge c);
+  edge simplify_rec(edge f, edge c);
+  // The conjunction of the positive literals of f's support.
+  edge positive_cube(const bdd& f);
+  // Runs a sifting when automatic reordering is on and the node count is high.
+  void maybe_reorder() {
+    if (auto_reorder_ && map.size() >= reorder_threshold_) auto_reorder_now();
+  }
+  void auto_reorder_now();
+  // Sifting helpers (bdd_reorder.cpp).
+  void swap_adjacent_levels(long index);
+  void sift_variable(long id);
+  void begin_level_moves(std::vector<std::vector<bdd_node*>>& levels);
+  void end_level_moves();
+
+  std::map<std::vector<long>, long> permutation_tokens_;  // cache keys of renamings
+  bool auto_reorder_ = false;
+  std::size_t reorder_threshold_ = 0;
+  std::size_t first_reorder_threshold_ = 0;
+  long reorder_count_ = 0;
+  std::vector<std::vector<bdd_node*>>* level_nodes_ = nullptr;  // by id, while sifting
+  std::vector<bdd_node*> sifted_out_;  // collected while sifting, freed at its end
 
   bdd_node_pool pool_;
   bdd_support_table supports_;

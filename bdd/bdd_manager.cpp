@@ -42,6 +42,7 @@ bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, b
   n->depend_ids = supports_.acquire_union(id, then_node->depend_ids, else_node->depend_ids);
   map.insert_new(n);
   ++next_global_id;
+  if (level_nodes_ != nullptr) (*level_nodes_)[id].push_back(n);
   return n;
 }
 

@@ -115,12 +115,14 @@ bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& lin
 bdd bddpp_manager::Bdd_not(const bdd& f) { return bdd(this, -f.link_type, f.node); }
 
 bdd bddpp_manager::Bdd_and(const bdd& f, const bdd& g) {
+  maybe_reorder();
   int link = 1;
   bdd_node* n = Bdd_and(f.link_type, f.node, g.link_type, g.node, link);
   return bdd(this, link, n);
 }
 
 bdd bddpp_manager::Bdd_or(const bdd& f, const bdd& g) {
+  maybe_reorder();
   int link = 1;
   bdd_node* n = Bdd_or(f.link_type, f.node, g.link_type, g.node, link);
   return bdd(this, link, n);
@@ -148,6 +150,7 @@ bdd bddpp_manager::Bdd_ite(const bdd& f, const bdd& g, const bdd& h) {
   // An operand without a node meets the conjunction's null check, as in (f AND g) OR (NOT f AND h).
   if (f.node == nullptr || g.node == nullptr) return Bdd_and(f, g);
   if (h.node == nullptr) return Bdd_and(Bdd_not(f), h);
+  maybe_reorder();
   return handle(ite_rec(edge_of(f), edge_of(g), edge_of(h)));
 }
 

@@ -18,6 +18,11 @@ enum class cache_op : std::uint32_t {
   compose,   // (f, variable node, g) -> f with the variable replaced by g
   keep,      // (f, n) -> variables of index n or more quantified away; n is a number
   restrict,  // (f, cube) -> f restricted by the cube
+  and_exist,  // (f, g, cube) -> exists cube. f AND g, f and g ordered
+  exist,      // (f, cube) -> exists cube. f
+  permute,    // (f, n) -> f renamed by the n-th distinct permutation; n is a number
+  constrain,  // (f, c) -> generalised cofactor of f by c
+  simplify,   // (f, c) -> f restricted to the care set c (Coudert-Madre restrict)
 };
 
 struct cache_stats {
@@ -44,8 +49,9 @@ class bdd_cache {
   void purge(Dead&& dead) {
     for (entry& x : entries_) {
       if (x.op == cache_op::none) continue;
-      const bool b_is_node = x.op != cache_op::keep;
-      const bool c_is_node = x.op == cache_op::ite || x.op == cache_op::compose;
+      const bool b_is_node = x.op != cache_op::keep && x.op != cache_op::permute;
+      const bool c_is_node =
+          x.op == cache_op::ite || x.op == cache_op::compose || x.op == cache_op::and_exist;
       if (dead(x.a) || (b_is_node && dead(x.b)) || (c_is_node && dead(x.c)) || dead(x.result))
         x.op = cache_op::none;
     }

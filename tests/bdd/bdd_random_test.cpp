@@ -1,10 +1,12 @@
 // Differential test: random functions built by every operation of the engine,
-// with collections at random points, compared with truth tables kept as bit
-// vectors. Equal functions must be the same handle.
+// with collections and changes of the variable order at random points, compared
+// with truth tables kept as bit vectors. Equal functions must be the same handle.
+// Tables are indexed by variable id; arrays handed to the engine by index.
 #include <algorithm>
 #include <bitset>
 #include <list>
 #include <random>
+#include <sstream>
 #include <vector>
 
 #include "bdd/bdd.h"
@@ -35,6 +37,14 @@ table compose_table(const table& f, int i, const table& g) {
   return t;
 }
 
+// Every variable of `vars` quantified existentially (or universally).
+table quantify_table(table f, const std::vector<int>& vars, bool universal) {
+  for (int i : vars)
+    f = universal ? cofactor_table(f, i, false) & cofactor_table(f, i, true)
+                  : cofactor_table(f, i, false) | cofactor_table(f, i, true);
+  return f;
+}
+
 struct sample {
   bdd f;
   table t;
@@ -42,9 +52,12 @@ struct sample {
 
 class random_run {
  public:
-  random_run(unsigned seed, int vars) : rng_(seed), vars_(vars) {
+  random_run(unsigned seed, int vars, bool reorder) : rng_(seed), vars_(vars), reorder_(reorder) {
+    // With reordering, variables are also created at random places in the order.
     for (int i = 0; i < vars_; ++i) {
-      pool_.push_back({m_.New_var_last("v" + std::to_string(i)), var_table(i)});
+      const bdd v = reorder_ ? m_.New_var_at_index("v" + std::to_string(i), pick(i + 1))
+                             : m_.New_var_last("v" + std::to_string(i));
+      pool_.push_back({v, var_table(i)});
       var_.push_back(pool_.back());
     }
     pool_.push_back({m_.Bdd_one(), table().set()});
@@ -52,7 +65,8 @@ class random_run {
   }
 
   void step() {
-    const int op = pick(13);
+    const int op = pick(19);
+    SCOPED_TRACE("operation " + std::to_string(op));
     const sample a = any(), b = any(), c = any();
     const int i = pick(vars_);
     switch (op) {
@@ -67,18 +81,19 @@ class random_run {
         std::shuffle(perm.begin(), perm.end(), rng_);
         table t;
         for (int r = 0; r < rows; ++r) {
-          // Variable k of f reads variable perm[k] of the result's assignment.
+          // The variable at index k of f reads the one at index perm[k] in the result.
           int src = 0;
-          for (int k = 0; k < vars_; ++k) src |= ((r >> perm[k]) & 1) << k;
+          for (int k = 0; k < vars_; ++k) src |= ((r >> id_at(perm[index_of(k)])) & 1) << k;
           t[r] = a.t[src];
         }
         add(m_.Bdd_replace_vars(a.f, perm.data()), t);
         break;
       }
       case 6: {
-        table t = a.t;
-        for (int k = i; k < vars_; ++k) t = cofactor_table(t, k, false) | cofactor_table(t, k, true);
-        add(m_.Bdd_keep_first_variables(a.f, i), t);
+        std::vector<int> dropped;
+        for (int k = 0; k < vars_; ++k)
+          if (index_of(k) >= i) dropped.push_back(k);
+        add(m_.Bdd_keep_first_variables(a.f, i), quantify_table(a.t, dropped, false));
         break;
       }
       case 7: {
@@ -96,7 +111,7 @@ class random_run {
         for (int k = 0; k < vars_; ++k) {
           const int v = pick(3);
           if (v == 2) continue;
-          values[k] = v;
+          values[index_of(k)] = v;
           cube = m_.Bdd_and(cube, v ? var_[k].f : m_.Bdd_not(var_[k].f));
           t = cofactor_table(t, k, v == 1);
         }
@@ -118,8 +133,9 @@ class random_run {
         table t = a.t;
         for (int k = 0; k < vars_; ++k)
           if (pick(2)) {
-            values[k] = pick(2);
-            t = cofactor_table(t, k, values[k] == 1);
+            const int v = pick(2);
+            values[index_of(k)] = v;
+            t = cofactor_table(t, k, v == 1);
           }
         const int want = t.all() ? 1 : t.none() ? 0 : 2;
         EXPECT_EQ(m_.Bdd_eval_for_literal(a.f, values.data()), want);
@@ -139,10 +155,86 @@ class random_run {
         ASSERT_EQ(sum, a.f) << "mode " << mode;
         break;
       }
+      case 13: {
+        const std::vector<int> vars = random_vars();
+        add(m_.Bdd_and_exist(a.f, b.f, cube_of(vars, true)), quantify_table(a.t & b.t, vars, false));
+        break;
+      }
+      case 14: {
+        const std::vector<int> vars = random_vars();
+        const bool universal = pick(2) == 0;
+        const bdd cube = cube_of(vars, true);
+        add(universal ? m_.Bdd_forall_cube(a.f, cube) : m_.Bdd_exist_cube(a.f, cube),
+            quantify_table(a.t, vars, universal));
+        break;
+      }
+      case 15: {
+        // Any map of ids, not only a permutation; -1 and a short vector keep ids.
+        std::vector<long> new_id(pick(vars_ + 1));
+        for (long& id : new_id) id = pick(vars_ + 1) - 1;
+        table t;
+        for (int r = 0; r < rows; ++r) {
+          int src = 0;
+          for (int k = 0; k < vars_; ++k) {
+            const int to = k < static_cast<int>(new_id.size()) && new_id[k] >= 0 ? new_id[k] : k;
+            src |= ((r >> to) & 1) << k;
+          }
+          t[r] = a.t[src];
+        }
+        add(m_.Bdd_permute(a.f, new_id), t);
+        break;
+      }
+      case 16: add(m_.Bdd_constrain(a.f, b.f), constrain_table(a.t, b.t)); break;
+      case 17: {
+        // Restrict: f wherever the care set holds, and no variable that f does not read.
+        const bdd r = m_.Bdd_restrict(a.f, b.f);
+        const table t = table_of(r);
+        ASSERT_EQ(t & b.t, a.t & b.t);
+        for (long id : m_.set_of_id_depend_on(r)) ASSERT_TRUE(m_.Bdd_depends_on(a.f, var_[id].f));
+        add(r, t);
+        break;
+      }
+      case 18: {
+        const std::vector<int> vars = random_vars();
+        std::vector<int> others;
+        for (int k = 0; k < vars_; ++k)
+          if (std::find(vars.begin(), vars.end(), k) == vars.end()) others.push_back(k);
+        const bdd cube = cube_of(vars, false);
+        const table seen = quantify_table(a.t, others, false);
+        // Rows also run over the unused variables up to max_vars.
+        const std::size_t count = seen.count() >> (others.size() + max_vars - vars_);
+        ASSERT_EQ(m_.Bdd_sat_count(a.f, cube).to_string(), std::to_string(count));
+        const bdd q = m_.Bdd_sat_one(a.f, cube);
+        if (count == 0) {
+          ASSERT_TRUE(m_.Bdd_is_zero_tautologic(q));
+        } else {
+          ASSERT_TRUE(m_.Bdd_is_cube(q));
+          ASSERT_EQ(m_.set_of_id_depend_on(q).size(), vars.size());
+          ASSERT_TRUE((table_of(q) & seen).any());
+        }
+        break;
+      }
     }
+    if (reorder_ && pick(25) == 0) change_order();
     const int gc = pick(40);
     if (gc == 0) collect(64);                             // many nodes die at once
     if (gc == 1) collect(static_cast<int>(pool_.size()) - 1);  // a few die
+  }
+
+  // Either a sifting or a random order reached by the same level swaps.
+  void change_order() {
+    if (pick(2) == 0) {
+      m_.Bdd_reorder();
+    } else {
+      std::vector<long> order(m_.variables_number);
+      for (long k = 0; k < m_.variables_number; ++k) order[k] = k;
+      std::shuffle(order.begin(), order.end(), rng_);
+      ASSERT_TRUE(m_.Bdd_set_order(order));
+      for (long k = 0; k < m_.variables_number; ++k) ASSERT_EQ(m_.id_of_index[k], order[k]);
+    }
+    std::ostringstream err;
+    ASSERT_TRUE(m_.Bdd_check_invariants(err)) << err.str();
+    for (const sample& s : pool_) ASSERT_EQ(table_of(s.f), s.t);
   }
 
   void collect(int keep = 64) {
@@ -169,6 +261,46 @@ class random_run {
 
  private:
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  int index_of(int id) const { return static_cast<int>(m_.index_of_id[id]); }
+  int id_at(long index) const { return static_cast<int>(m_.id_of_index[index]); }
+
+  std::vector<int> random_vars() {
+    std::vector<int> vars;
+    for (int k = 0; k < vars_; ++k)
+      if (pick(2)) vars.push_back(k);
+    return vars;
+  }
+  // Signs of the literals do not matter to the engine unless `positive`.
+  bdd cube_of(const std::vector<int>& vars, bool random_signs) {
+    bdd cube = m_.Bdd_one();
+    for (int k : vars)
+      cube = m_.Bdd_and(cube, random_signs && pick(2) ? m_.Bdd_not(var_[k].f) : var_[k].f);
+    return cube;
+  }
+
+  // Each row outside c reads f at the nearest row inside c, where a variable
+  // weighs more the higher it stands in the current order; 0 when c is empty.
+  table constrain_table(const table& f, const table& c) {
+    if (c.none()) return table();
+    const int used = 1 << vars_;  // rows beyond repeat these: no function reads more
+    std::vector<bool> nearest(used);
+    for (int r = 0; r < used; ++r) {
+      long best = -1;
+      int best_row = 0;
+      for (int q = 0; q < used; ++q) {
+        if (!c[q]) continue;
+        long distance = 0;
+        for (int k = 0; k < vars_; ++k)
+          if (((r ^ q) >> k) & 1) distance += 1L << (vars_ - 1 - index_of(k));
+        if (best < 0 || distance < best) best = distance, best_row = q;
+      }
+      nearest[r] = f[best_row];
+    }
+    table t;
+    for (int r = 0; r < rows; ++r) t[r] = nearest[r & (used - 1)];
+    return t;
+  }
+
   const sample& any() { return pool_[pick(static_cast<int>(pool_.size()))]; }
 
   void add(const bdd& f, const table& t) {
@@ -187,7 +319,7 @@ class random_run {
     table t;
     std::vector<int> values(m_.variables_number);
     for (int r = 0; r < rows; ++r) {
-      for (int k = 0; k < vars_; ++k) values[k] = (r >> k) & 1;
+      for (int k = 0; k < vars_; ++k) values[index_of(k)] = (r >> k) & 1;
       t[r] = m_.Bdd_eval_for_literal(f, values.data()) == 1;
     }
     // Variables beyond the manager's count never occur: rows differing only there agree.
@@ -196,6 +328,7 @@ class random_run {
 
   std::mt19937 rng_;
   int vars_;
+  bool reorder_;
   bddpp_manager m_;
   std::vector<sample> pool_;
   std::vector<sample> var_;
@@ -208,7 +341,19 @@ TEST(BddRandomTest, OperationsAgreeWithTruthTables) {
   constexpr int steps = 1500;
   for (unsigned seed = 1; seed <= runs; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    random_run run(seed, 3 + static_cast<int>(seed % 6));
+    random_run run(seed, 3 + static_cast<int>(seed % 6), false);
+    for (int s = 0; s < steps && !testing::Test::HasFatalFailure(); ++s) run.step();
+    if (!testing::Test::HasFatalFailure()) run.finish();
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(BddRandomTest, OperationsAgreeWithTruthTablesAcrossReordering) {
+  constexpr int runs = 12;
+  constexpr int steps = 800;
+  for (unsigned seed = 1; seed <= runs; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    random_run run(seed, 3 + static_cast<int>(seed % 6), true);
     for (int s = 0; s < steps && !testing::Test::HasFatalFailure(); ++s) run.step();
     if (!testing::Test::HasFatalFailure()) run.finish();
     if (testing::Test::HasFatalFailure()) return;
