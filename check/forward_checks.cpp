@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "bdd/bdd_cube_walk.h"
 #include "check/check_kinds.h"
-#include "check/fsm_context.h"
+#include "check/path_step.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
@@ -18,8 +19,8 @@ namespace {
 // Value the output cube gives the output variable: 1, 0, or -1 when the cube
 // holds no literal of it (the output has no value in that case).
 int output_value(bddpp_manager* m, const bdd& output_cube, const bdd& output_var) {
-  if (m->Bdd_imply(output_cube, output_var)) return 1;
-  if (m->Bdd_imply(output_cube, m->Bdd_not(output_var))) return 0;
+  if (Bdd_cube_imply(*m, output_cube, output_var)) return 1;
+  if (Bdd_cube_imply(*m, output_cube, m->Bdd_not(output_var))) return 0;
   return -1;
 }
 
@@ -40,34 +41,28 @@ check_stats forward_check(const forward_property& property, const std::string& r
   run_bounds bounds(params);
 
   const bdd output_var = m->Bdd_var_by_name(name);
-  FSM_context start;
-  start.define_manager(m);
-  start.add_state(automaton->bdd_etat_init());
-  std::deque<FSM_context> queue;
-  queue.push_back(start);
+  // Each queued state is the last step of its path, which points to the step before.
+  std::deque<path_ptr> queue;
+  queue.push_back(first_step(automaton->bdd_etat_init()));
 
   stats.verdict = property.always ? 1 : 0;
   while (!queue.empty() && !bounds.stop()) {
-    FSM_context path = std::move(queue.front());
+    path_ptr path = std::move(queue.front());
     queue.pop_front();
-    bdd state = path.last_state();
+    bdd state = path->state;
     automaton->evaluation_etats_suivants(state, cases);
     for (const b_autom_case& c : cases) {
       int value = output_value(m, c.outs, output_var);
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;
       if (of_interest) {
-        FSM_context found = path;
-        found.add_trans(c.cond, c.outs, c.next);
+        path_ptr found = next_step(path, c.cond, c.outs, c.next);
         ++stats.cases;
         report.case_block(stats.cases, found);
-        if (stats.cases == 1) stats.witness = path_witness(*automaton, found);
+        if (stats.cases == 1) stats.witness = path_witness(*automaton, found.get());
         stats.verdict = property.always ? 0 : 1;
         if (bounds.stop_after_case(stats.cases)) break;
-      } else if (!m->Bdd_imply(c.next, reached)) {
-        // Only transitions that are kept pay for a copy of the path.
-        FSM_context extended = path;
-        extended.add_trans(c.cond, c.outs, c.next);
-        queue.push_back(std::move(extended));
+      } else if (!Bdd_cube_imply(*m, c.next, reached)) {
+        queue.push_back(next_step(path, c.cond, c.outs, c.next));
         reached = m->Bdd_or(reached, c.next);
         ++stats.states;
       }

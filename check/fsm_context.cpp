@@ -1,7 +1,8 @@
 #include "check/fsm_context.h"
 
-#include <iterator>
 #include <string>
+
+#include "bdd/bdd_cube_walk.h"
 
 namespace {
 
@@ -14,18 +15,29 @@ constexpr int path_sop_mode = 1;  // greedy prime cover: short, readable product
 
 void end_line(std::ostream& os) { os << '\n' << std::flush; }
 
-std::string render(bddpp_manager* m, const bdd& f) {
-  return m->Print_sop_to_String_pref_suff(path_or, path_and, path_not, path_not_close, f, "", "",
+}  // namespace
+
+void append_path_text(bddpp_manager* m, const bdd& f, std::string& out) {
+  // The conditions and outputs of a path are cubes, whose cover is the cube itself.
+  if (Append_cube_text(f, path_and, path_not, path_not_close, out)) return;
+  out += m->Print_sop_to_String_pref_suff(path_or, path_and, path_not, path_not_close, f, "", "",
                                           path_sop_mode);
 }
 
-}  // namespace
+void append_transition_line(bddpp_manager* m, const path_step& step, std::string& out) {
+  out += "- ";
+  append_path_text(m, step.input, out);
+  out += "  ---> ";
+  if (!m->Bdd_is_tautology(step.output, 0)) append_path_text(m, step.output, out);
+  out += " ::";
+}
 
-const std::string& path_text_memo::text(bddpp_manager* m, const bdd& f) {
-  auto key = std::make_pair(static_cast<const bdd_node*>(f.node), f.link_type);
-  auto found = texts.find(key);
-  if (found == texts.end()) found = texts.emplace(key, std::make_pair(f, render(m, f))).first;
-  return found->second.second;
+const std::string& path_text_memo::line(bddpp_manager* m, const path_ptr& step) {
+  auto found = lines.find(step.get());
+  if (found != lines.end()) return found->second.second;
+  std::string text;
+  append_transition_line(m, *step, text);
+  return lines.emplace(step.get(), std::make_pair(step, std::move(text))).first->second.second;
 }
 
 void FSM_context::define_manager(bddpp_manager* m) {
@@ -34,52 +46,42 @@ void FSM_context::define_manager(bddpp_manager* m) {
 }
 
 void FSM_context::add_state(bdd s) {
-  states.push_back(s);
+  last = last ? next_step(last, bdd(), bdd(), s) : first_step(s);
   reached = manager->Bdd_or(reached, s);
 }
 
 void FSM_context::add_trans(bdd input, bdd output, bdd state) {
-  inputs.push_back(input);
-  outputs.push_back(output);
-  states.push_back(state);
+  last = next_step(last, input, output, state);
   reached = manager->Bdd_or(reached, state);
 }
 
-bdd FSM_context::last_state() const { return states.back(); }
+bdd FSM_context::last_state() const { return last->state; }
 
-int FSM_context::state_already_fund(bdd s) { return manager->Bdd_imply(s, reached); }
+int FSM_context::state_already_fund(bdd s) { return Bdd_cube_imply(*manager, s, reached); }
 
-std::ostream& FSM_context::print(std::ostream& os, int show_states, path_text_memo* memo) {
+std::ostream& FSM_context::print(std::ostream& os, int show_states) {
   if (manager == nullptr) {
     os << "empty context ...";
     end_line(os);
     return os;
   }
-  auto render = [&](const bdd& f) {
-    if (memo != nullptr)
-      os << memo->text(manager, f);
-    else
-      manager->Print_sop(path_or, path_and, path_not, path_not_close, os, f, path_sop_mode);
-  };
-  if (show_states != 0 && !states.empty()) {
-    os << "initial state: ";
-    render(states.front());
+  const std::vector<const path_step*> steps = steps_from_start(last.get());
+  std::string text;
+  if (show_states != 0 && !steps.empty()) {
+    text = "initial state: ";
+    append_path_text(manager, steps.front()->state, text);
+    os << text;
     end_line(os);
   }
-  auto next_state = states.empty() ? states.end() : std::next(states.begin());
-  auto input = inputs.begin();
-  auto output = outputs.begin();
-  for (; next_state != states.end() && input != inputs.end() && output != outputs.end();
-       ++next_state, ++input, ++output) {
-    os << "- ";
-    render(*input);
-    os << "  ---> ";
-    if (!manager->Bdd_is_tautology(*output, 0)) render(*output);
-    os << " ::";
+  for (std::size_t k = 1; k < steps.size(); ++k) {
+    if (steps[k]->input.node == nullptr) continue;  // a second add_state: no transition
+    text.clear();
+    append_transition_line(manager, *steps[k], text);
     if (show_states != 0) {
-      os << " with new state: ";
-      render(*next_state);
+      text += " with new state: ";
+      append_path_text(manager, steps[k]->state, text);
     }
+    os << text;
     end_line(os);
   }
   return os;

@@ -1,26 +1,32 @@
 // One exploration path of a boolean automaton: the states met from the initial
 // state and, for every step, the input condition and the outputs of the
 // transition taken. Contexts are values: extending a path copies the context.
+// A copy shares the steps it was made from, which never change, so copying is
+// cheap at any depth and appending to one copy leaves the others as they were.
 #pragma once
 
-#include <list>
-#include <map>
 #include <ostream>
 #include <string>
-#include <utility>
+#include <unordered_map>
 
 #include "bdd/bdd.h"
+#include "check/path_step.h"
 
-// The text of the BDDs that a check prints, kept while the check runs: the
-// steps that many reported paths share are rendered once. Holds a handle on
-// every BDD it has rendered.
+// The lines of the steps that a check prints, kept while the check runs: the
+// steps that many reported paths share are rendered once.
 class path_text_memo {
  public:
-  const std::string& text(bddpp_manager* m, const bdd& f);
+  // "- <input>  ---> <outputs> ::" of a step that has a transition.
+  const std::string& line(bddpp_manager* m, const path_ptr& step);
 
  private:
-  std::map<std::pair<const bdd_node*, int>, std::pair<bdd, std::string>> texts;
+  std::unordered_map<const path_step*, std::pair<path_ptr, std::string>> lines;
 };
+
+// The text of a BDD in a path: a sum of products with " or ", " and " and "not ".
+void append_path_text(bddpp_manager* m, const bdd& f, std::string& out);
+// The line of a transition, without its line end.
+void append_transition_line(bddpp_manager* m, const path_step& step, std::string& out);
 
 class FSM_context {
  public:
@@ -40,17 +46,13 @@ class FSM_context {
   // 1 when every state of s is already on the path, 0 otherwise.
   int state_already_fund(bdd s);
   // Writes one line per complete transition (and the initial state when show_states is set).
-  // With a memo, texts already rendered by it are reused.
-  std::ostream& print(std::ostream& os, int show_states, path_text_memo* memo = nullptr);
+  std::ostream& print(std::ostream& os, int show_states);
 
-  const std::list<bdd>& state_list() const { return states; }
-  const std::list<bdd>& input_list() const { return inputs; }
-  const std::list<bdd>& output_list() const { return outputs; }
+  // The last step of the path; null before the first state.
+  const path_ptr& last_step() const { return last; }
 
  private:
-  std::list<bdd> states;
-  std::list<bdd> inputs;
-  std::list<bdd> outputs;
+  path_ptr last;
   bddpp_manager* manager = nullptr;  // borrowed; must outlive the context
   bdd reached;
 };

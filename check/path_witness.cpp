@@ -4,12 +4,15 @@
 
 #include "automaton/b_automaton.h"
 
-circuit_trace path_witness(b_automaton& automaton, const FSM_context& path) {
+circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
   bddpp_manager* m = automaton.manager_associe();
   const std::size_t first_input = 2 * static_cast<std::size_t>(automaton.nb_state_vars());
   const std::size_t inputs = static_cast<std::size_t>(automaton.nb_inputs());
   circuit_trace trace;
-  for (const bdd& condition : path.input_list()) {
+  const std::vector<const path_step*> steps = steps_from_start(last);
+  for (std::size_t k = 1; k < steps.size(); ++k) {
+    const bdd& condition = steps[k]->input;
+    if (condition.node == nullptr) continue;  // a state added without a transition
     std::vector<int> values(static_cast<std::size_t>(m->variables_number), trace_free);
     m->Bdd_OneSat(condition.node, condition.link_type, values.data());
     trace_step step;

@@ -10,4 +10,7 @@
 // is 0), then the states and outputs the concrete evaluation computes from
 // those inputs. Every assignment inside a condition leads where the path goes,
 // so the run ends with the transition that the path reports.
-circuit_trace path_witness(b_automaton& automaton, const FSM_context& path);
+circuit_trace path_witness(b_automaton& automaton, const path_step* last);
+inline circuit_trace path_witness(b_automaton& automaton, const FSM_context& path) {
+  return path_witness(automaton, path.last_step().get());
+}

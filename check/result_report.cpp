@@ -1,27 +1,52 @@
 #include "check/result_report.h"
 
+#include <vector>
+
 namespace {
 
 // Closes every case block of the report.
 const char* const rule_line = "-----------------------------------------------";
 
+constexpr auto flush_interval = std::chrono::milliseconds(100);
+
 }  // namespace
 
 result_report::result_report(const std::string& path_, const std::string& output_name,
                              const char* property_text)
-    : path(path_), file(&buffer) {
+    : path(path_), file(&buffer), last_flush(std::chrono::steady_clock::now()) {
   buffer.open(path);
   file << "CHECK PROPERTY: " << output_name << property_text;
   end_line();
   end_line();
+  file.flush();  // the header shows at once, however long the check runs
 }
 
-void result_report::end_line() { file << '\n' << std::flush; }
+void result_report::end_line() {
+  file << '\n';
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_flush < flush_interval) return;
+  last_flush = now;
+  file.flush();
+}
 
-void result_report::case_block(long number, FSM_context& path_context) {
+void result_report::case_block(long number, const path_ptr& last) {
   file << "PATH: " << number;
   end_line();
-  path_context.print(file, 0, &texts);
+  if (last && last->before) {
+    bddpp_manager* m = last->state.manager;
+    // The steps before the last one are shared with other paths: their lines
+    // are kept. The last step is new to this block.
+    std::vector<const path_ptr*> earlier;
+    for (const path_ptr* s = &last->before; (*s)->before; s = &(*s)->before) earlier.push_back(s);
+    for (auto s = earlier.rbegin(); s != earlier.rend(); ++s) {
+      file << texts.line(m, **s);
+      end_line();
+    }
+    line_text.clear();
+    append_transition_line(m, *last, line_text);
+    file << line_text;
+    end_line();
+  }
   end_line();
   file << rule_line;
   end_line();

@@ -1,5 +1,7 @@
-// The result file of a check: a header, case blocks and closing lines, every
-// line ended by a newline and a flush. A file that cannot be opened or written
+// The result file of a check: a header, case blocks and closing lines. The
+// file is flushed when about 100 ms have passed since the last flush and at
+// the end, so that it fills while the check runs without a system call per
+// line. A file that cannot be opened or written
 // swallows the text; `finish()` then says so and `error()` tells why.
 #pragma once
 
@@ -23,7 +25,8 @@ class result_report {
   std::ostream& stream() { return file; }
   void end_line();
   // "PATH: <number>", the path with states hidden, an empty line, the rule line.
-  void case_block(long number, FSM_context& path);
+  void case_block(long number, const path_ptr& last);
+  void case_block(long number, FSM_context& path) { case_block(number, path.last_step()); }
   // The two closing lines of the forward and exhaustive checks.
   void summary(long seconds, long real_states, long cases, bool good_cases);
   // The line that tells why a check ended early, written instead of its
@@ -39,6 +42,8 @@ class result_report {
   std::string path;
   report_file_buffer buffer;
   std::ostream file;
+  std::chrono::steady_clock::time_point last_flush;
+  std::string line_text;
   path_text_memo texts;  // steps shared by many case blocks are rendered once
 };
 

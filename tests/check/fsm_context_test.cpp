@@ -80,3 +80,23 @@ TEST_F(fsm_context_test, copies_are_independent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A path 300,000 steps long, shared by two contexts, goes without exhausting
+// the stack when the last context holding it goes.
+TEST(fsm_context_depth, a_very_long_path_is_released) {
+  bddpp_manager m;
+  bdd s = m.New_var_last("s");
+  FSM_context c;
+  c.define_manager(&m);
+  c.add_state(s);
+  for (int k = 0; k < 300000; ++k) c.add_trans(m.Bdd_one(), m.Bdd_zero(), s);
+  FSM_context copy = c;
+  c = FSM_context();
+  EXPECT_EQ(copy.last_state(), s);
+  copy = FSM_context();
+  EXPECT_TRUE(m.Bdd_check_invariants());
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "bdd/bdd_cube_walk.h"
+
+#include <algorithm>
+
+namespace {
+
+bool is_terminal(const bdd_node* n) { return n->id < 0; }
+
+}  // namespace
+
+bool Append_cube_text(const bdd& f, const char* op_and, const char* op_not,
+                      const char* op_not_close, std::string& out) {
+  if (f.node == nullptr) return false;
+  const bdd_node* n = f.node;
+  int link = f.link_type;
+  if (is_terminal(n)) {
+    out += link == bdd_link_normal ? "1" : "0";
+    return true;
+  }
+  const std::vector<std::string>& names = n->manager->names;
+  const std::size_t mark = out.size();
+  bool first = true;
+  while (!is_terminal(n)) {
+    // The then edge keeps the link of the node's edge; the else edge multiplies it.
+    const int else_link = link * n->else_link_type;
+    const bool then_false = is_terminal(n->then_node) && link == bdd_link_inverse;
+    const bool else_false = is_terminal(n->else_node) && else_link == bdd_link_inverse;
+    if (then_false == else_false) {
+      out.resize(mark);
+      return false;
+    }
+    if (!first) out += op_and;
+    first = false;
+    if (else_false) {
+      out += names[static_cast<std::size_t>(n->id)];
+      n = n->then_node;
+    } else {
+      out += op_not;
+      out += names[static_cast<std::size_t>(n->id)];
+      out += op_not_close;
+      link = else_link;
+      n = n->else_node;
+    }
+  }
+  if (link != bdd_link_normal) {
+    out.resize(mark);
+    return false;
+  }
+  return true;
+}
+
+int Bdd_cube_imply(bddpp_manager& m, const bdd& cube, const bdd& g) {
+  const bdd_node* c = cube.node;
+  int c_link = cube.link_type;
+  const bdd_node* x = g.node;
+  int x_link = g.link_type;
+  if (c == nullptr || x == nullptr) return m.Bdd_imply(cube, g);
+  // Follow g along the single path of the cube; a variable of g that the cube
+  // leaves free, or a cube that is not one, takes the general test.
+  while (!is_terminal(x)) {
+    if (is_terminal(c)) return m.Bdd_imply(cube, g);
+    const long ci = m.index_of_id[static_cast<std::size_t>(c->id)];
+    const long xi = m.index_of_id[static_cast<std::size_t>(x->id)];
+    const int c_else = c_link * c->else_link_type;
+    const bool then_false = is_terminal(c->then_node) && c_link == bdd_link_inverse;
+    const bool else_false = is_terminal(c->else_node) && c_else == bdd_link_inverse;
+    if (then_false == else_false) return m.Bdd_imply(cube, g);
+    if (xi < ci) return m.Bdd_imply(cube, g);
+    const bool value = else_false;
+    if (xi == ci) {
+      if (value) {
+        x = x->then_node;
+      } else {
+        x_link *= x->else_link_type;
+        x = x->else_node;
+      }
+    }
+    if (value) {
+      c = c->then_node;
+    } else {
+      c_link = c_else;
+      c = c->else_node;
+    }
+  }
+  // g is constant on the rest of the path: the cube is inside g when g is true
+  // there, or when the cube itself is empty.
+  if (x_link == bdd_link_normal) return 1;
+  return m.Bdd_is_zero_tautologic(cube) ? 1 : 0;
+}
+
+bdd Bdd_cube_of_literals(bddpp_manager& m, std::vector<std::pair<long, int>>& literals) {
+  std::sort(literals.begin(), literals.end());
+  bdd cube = m.Bdd_one();
+  // From the last variable up: each conjunction puts one node above the cube.
+  for (auto it = literals.rbegin(); it != literals.rend(); ++it) {
+    bdd v = m.Bdd_var_by_index(it->first);
+    cube = m.Bdd_and(it->second != 0 ? v : m.Bdd_not(v), cube);
+  }
+  return cube;
+}
