@@ -18,8 +18,10 @@
 #include <iostream>
 #include <memory>
 #include <queue>
+#include <utility>
 
 #include "automaton/b_automaton.h"
+#include "bdd/bdd_cube_walk.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ bool shares_variables(const bdd& f, const bdd& g) {
 
 using block = std::array<bdd, block_size>;
 
+// Literals (variable index, value) of the next state (on the state variables) and of the
+// outputs, gathered as the equations are decided and made into cubes once per case.
+using literal_list = std::vector<std::pair<long, int>>;
+
 // Right-hand sides of the equations the state left undecided, in one case, by position.
 struct case_equations {
   std::vector<std::shared_ptr<block>> blocks;
@@ -63,8 +69,7 @@ struct pending_case {
   std::shared_ptr<const case_equations> parent;  // shared by the siblings of one split
   bdd cube;                                      // restriction still to apply
   bdd cond;                                      // input condition of the case
-  bdd next;                                      // next-state literals decided below the state
-  bdd outs;                                      // output literals decided below the state
+  literal_list decided;  // next-state and output literals decided below the state
 };
 
 class symbolic_step {
@@ -74,8 +79,6 @@ class symbolic_step {
     first_output_ = 2L * n_ + a.nb_inputs();
     order_rank_.assign(w_->Nb_bdd_vars(), -1);
     for (long j : w_->latest_sort()) order_rank_[j] = ordered_count_++;
-    base_next_ = m_->Bdd_one();
-    base_outs_ = m_->Bdd_one();
     reduce_under_state(state);
   }
 
@@ -83,25 +86,25 @@ class symbolic_step {
     cases.clear();
     bdd one = m_->Bdd_one();
     std::queue<pending_case> queue;
-    queue.push({std::move(root_), one, one, one, one});
+    queue.push({std::move(root_), one, one, {}});
     while (!queue.empty()) {
       pending_case item = std::move(queue.front());
       queue.pop();
       auto eqs = std::make_shared<case_equations>(*item.parent);
       item.parent.reset();  // the parent copy goes as soon as its last child is made
-      restrict_case(*eqs, item.cube, item.next, item.outs);
+      restrict_case(*eqs, item.cube, item.decided);
       long first = first_proposable(*eqs);
       if (first < 0) {
         cases.push_back(record(item, *eqs));
         continue;
       }
       bdd d = m_->Bdd_one_implicant(eqs->get(first));
-      queue.push({eqs, d, m_->Bdd_and(d, item.cond), item.next, item.outs});
+      queue.push({eqs, d, m_->Bdd_and(d, item.cond), item.decided});
       bdd rest = m_->Bdd_not(d);
       while (!m_->Bdd_is_zero_tautologic(rest)) {
         bdd cube = m_->Bdd_satisfy(rest);
         rest = m_->Bdd_and(rest, m_->Bdd_not(cube));
-        queue.push({eqs, cube, m_->Bdd_and(cube, item.cond), item.next, item.outs});
+        queue.push({eqs, cube, m_->Bdd_and(cube, item.cond), item.decided});
       }
     }
     return static_cast<long>(cases.size());
@@ -114,12 +117,10 @@ class symbolic_step {
 
   // The literal a decided equation gives its case: on the state variable for a next-state
   // equation, on the defined variable otherwise.
-  void note_decided(long i, const bdd& value, bdd& next, bdd& outs) {
+  void note_decided(long i, const bdd& value, literal_list& decided) {
     if (!kept(i)) return;
     bool is_next = i < 2L * n_;
-    bdd v = m_->Bdd_var_by_index(is_next ? i - n_ : i);
-    bdd& acc = is_next ? next : outs;
-    acc = m_->Bdd_and(acc, m_->Bdd_is_one_tautologic(value) ? v : m_->Bdd_not(v));
+    decided.emplace_back(is_next ? i - n_ : i, m_->Bdd_is_one_tautologic(value) ? 1 : 0);
   }
 
   bdd literal_of(long i, const bdd& value) {
@@ -147,7 +148,7 @@ class symbolic_step {
     }
     for (std::size_t c = 0; c < constants.size(); ++c) {
       long i = constants[c];
-      note_decided(i, exps[i], base_next_, base_outs_);
+      note_decided(i, exps[i], base_decided_);
       bdd lit = literal_of(i, exps[i]);
       for (long r : w_->readers[i]) {
         if (r >= static_cast<long>(exps.size())) continue;
@@ -181,7 +182,7 @@ class symbolic_step {
 
   // Restricts the equations that read a variable of `cube`, then substitutes the constants
   // this made into their readers, until none is left.
-  void restrict_case(case_equations& eqs, const bdd& cube, bdd& next, bdd& outs) {
+  void restrict_case(case_equations& eqs, const bdd& cube, literal_list& decided) {
     if (m_->Bdd_is_one_tautologic(cube)) return;
     std::vector<long> constants;
     auto reduce_readers = [&](long var, const bdd& by) {
@@ -199,7 +200,7 @@ class symbolic_step {
     for (std::size_t c = 0; c < constants.size(); ++c) {
       long i = index_of_[constants[c]];
       bdd value = eqs.get(constants[c]);
-      note_decided(i, value, next, outs);
+      note_decided(i, value, decided);
       reduce_readers(i, literal_of(i, value));
     }
     while (eqs.first_open < index_of_.size() && m_->Bdd_is_tautology(eqs.get(eqs.first_open)))
@@ -214,8 +215,10 @@ class symbolic_step {
   }
 
   b_autom_case record(const pending_case& item, const case_equations& eqs) {
-    b_autom_case out{item.cond, m_->Bdd_and(base_next_, item.next),
-                     m_->Bdd_and(base_outs_, item.outs)};
+    literal_list next, outs;
+    for (const literal_list* list : {&std::as_const(base_decided_), &item.decided})
+      for (const auto& literal : *list) (literal.first < n_ ? next : outs).push_back(literal);
+    b_autom_case out{item.cond, Bdd_cube_of_literals(*m_, next), Bdd_cube_of_literals(*m_, outs)};
     // Equations still undecided here (only those the orders leave out, or those without a
     // right-hand side) give their variable no literal.
     Bddexpression** table = w_->Exp_table();
@@ -243,7 +246,7 @@ class symbolic_step {
   std::vector<long> rank_of_;         // by position: its place in latest-date order
   std::vector<long> position_;        // by variable index: position, -1 when decided
   std::vector<std::vector<long>> readers_;  // by variable index: positions that read it
-  bdd base_next_, base_outs_;         // literals decided by the state alone
+  literal_list base_decided_;         // literals decided by the state alone
   std::shared_ptr<const case_equations> root_;
 };
 
