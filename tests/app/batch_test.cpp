@@ -186,7 +186,8 @@ TEST_F(BatchRun, JsonLinesAndOneReportPerCheck) {
                         0),
             0u)
       << first;
-  EXPECT_NE(first.find(",\"report\":" + json_string(report) + "}"), std::string::npos) << first;
+  EXPECT_NE(first.find(",\"report\":" + json_string(report) + ",\"witness\":null}"), std::string::npos)
+      << first;
   EXPECT_NE(second.find("\"check\":\"exh-exists-false\""), std::string::npos) << second;
   EXPECT_TRUE(fs::exists(report));
   EXPECT_TRUE(fs::exists(fs::path(reports) / "c.blif.zero.exh-exists-false.rst"));
@@ -236,7 +237,7 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
 TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {
   fs::create_directory(circuit_ + ".rst");
   EXPECT_EQ(run({"--json", "-o", "one", "-c", "always-true"}), batch_error);
-  EXPECT_NE(out_.str().find("\"report\":null}"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\"report\":null,"), std::string::npos) << out_.str();
   EXPECT_NE(err_.str().find("cannot write the result file " + circuit_ + ".rst: Is a directory"),
             std::string::npos)
       << err_.str();
