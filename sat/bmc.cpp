@@ -1,5 +1,7 @@
 #include "sat/bmc.h"
 
+#include <algorithm>
+
 namespace sat {
 
 bmc::bmc(const circuit_aig& circuit, const run_control& control)
@@ -26,11 +28,33 @@ void bmc::unroll_to(int depth) {
       }
     }
     frames.push_back(std::move(lit));
+    for (const auto& [states, level] : lemma_levels)
+      if (level >= static_cast<int>(f)) add_lemma_at(states, static_cast<int>(f));
   }
 }
 
-search_outcome bmc::reaches_at(aig_lit target, int depth) {
+void bmc::add_lemma_at(const cube& states, int depth) {
+  for (int l : states) {
+    const aig_lit latch = c.latch[static_cast<std::size_t>((l < 0 ? -l : l) - 1)];
+    solver->add(l > 0 ? -lit_at(depth, latch) : lit_at(depth, latch));
+  }
+  solver->add(0);
+}
+
+void bmc::strengthen(const std::vector<lemma>& known) {
+  for (const lemma& l : known) {
+    auto [slot, fresh] = lemma_levels.try_emplace(l.states, -1);
+    const int before = fresh ? -1 : slot->second;
+    if (l.level <= before) continue;
+    slot->second = l.level;
+    const int last = std::min(l.level, unrolled() - 1);
+    for (int d = before + 1; d <= last; ++d) add_lemma_at(l.states, d);
+  }
+}
+
+search_outcome bmc::reaches_at(aig_lit target, int depth, int conflict_limit) {
   unroll_to(depth);
+  if (conflict_limit >= 0) solver->limit("conflicts", conflict_limit);
   solver->assume(lit_at(depth, target));
   const int status = solver->solve();
   if (status == 10) return search_outcome::found;

@@ -4,6 +4,7 @@
 // for the next depth and for the next question.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "automaton/property.h"
 #include "sat/circuit_aig.h"
 #include "sat/cnf.h"
+#include "sat/cube.h"
 #include "sat/step_values.h"
 
 namespace sat {
@@ -24,13 +26,20 @@ class bmc {
 
   // Is there a run whose clock `depth` (0 for the initial state) is a
   // `target` transition? When found, run() gives the inputs of clocks 0..depth.
-  search_outcome reaches_at(aig_lit target, int depth);
+  // A conflict_limit >= 0 ends the search with `stopped` after that many conflicts.
+  search_outcome reaches_at(aig_lit target, int depth, int conflict_limit = -1);
   run_values run(int depth) const;
 
   int unrolled() const { return static_cast<int>(frames.size()); }
 
+  // Adds clauses known to hold within their level to every clock they cover,
+  // now and as the unrolling grows: they cut no run from the initial state and
+  // make the questions about deep clocks much easier.
+  void strengthen(const std::vector<lemma>& known);
+
  private:
   void unroll_to(int depth);
+  void add_lemma_at(const cube& states, int depth);
   int lit_at(int depth, aig_lit a) const {
     const int l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
     return aig_negated(a) ? -l : l;
@@ -41,6 +50,7 @@ class bmc {
   std::unique_ptr<CaDiCaL::Solver> solver;
   int variables = 1;                      // variable 1 is the constant false
   std::vector<std::vector<int>> frames;   // per clock: solver literal of each AIG node
+  std::map<cube, int> lemma_levels;       // every lemma given, with its level
 };
 
 }  // namespace sat

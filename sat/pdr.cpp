@@ -329,6 +329,14 @@ pdr::answer pdr::reach(aig_lit target) {
   }
 }
 
+std::vector<lemma> pdr::lemmas_known() const {
+  std::vector<lemma> known;
+  for (std::size_t level = 1; level < lemmas.size(); ++level)
+    for (const cube& l : lemmas[level]) known.push_back({l, static_cast<int>(level)});
+  for (const cube& l : invariant_lemmas) known.push_back({l, lemma_forever});
+  return known;
+}
+
 std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>& invariant,
                             aig_lit target, const run_control& control) {
   for (const cube& l : invariant) {

@@ -20,13 +20,10 @@
 #include "sat/bmc.h"
 #include "sat/circuit_aig.h"
 #include "sat/cnf.h"
+#include "sat/cube.h"
 #include "sat/step_values.h"
 
 namespace sat {
-
-// A set of states: latch literals, +(k+1) for latch k at 1, -(k+1) at 0,
-// sorted by latch. A clause of a frame is the negation of a cube.
-using cube = std::vector<int>;
 
 struct pdr_stats {
   long sat_calls = 0;
@@ -47,6 +44,8 @@ class pdr {
   answer reach(aig_lit target);
 
   const pdr_stats& stats() const { return counters; }
+  // Every clause learned so far with the number of clocks it holds for.
+  std::vector<lemma> lemmas_known() const;
 
  private:
   struct obligation;

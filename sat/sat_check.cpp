@@ -1,5 +1,6 @@
 #include "sat/sat_check.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "automaton/b_automaton.h"
@@ -13,7 +14,8 @@ using sat::search_outcome;
 struct sat_engine::reach_answer {
   search_outcome outcome = search_outcome::stopped;
   sat::run_values run;
-  std::string fault;  // an internal error found while checking the answer
+  circuit_trace trace;  // when found: the run, replayed
+  std::string fault;    // an internal error found while checking the answer
 };
 
 sat_engine::sat_engine(b_automaton& a, const sat_params& p)
@@ -24,10 +26,11 @@ sat_engine::sat_engine(b_automaton& a, const sat_params& p)
 
 sat_engine::~sat_engine() = default;
 
-bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& answer) {
+bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& answer,
+                            int conflict_limit) {
   int& done = bmc_done.try_emplace(target, -1).first->second;
   for (int d = done + 1; d <= last_depth; ++d) {
-    search_outcome o = unrolling->reaches_at(target, d);
+    search_outcome o = unrolling->reaches_at(target, d, conflict_limit);
     if (o == search_outcome::stopped) return false;
     if (o == search_outcome::found) {
       answer.outcome = o;
@@ -37,6 +40,37 @@ bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& 
     done = d;
   }
   return false;
+}
+
+// BMC clock by clock over the targets of every output: each depth is asked of
+// every target still open before the unrolling grows, so a shallow run is
+// found in a short unrolling whatever was asked before.
+void sat_engine::sweep() {
+  std::vector<std::uint32_t> targets;
+  for (int k = 0; k < automaton.nb_outputs(); ++k)
+    for (property_kind kind : {property_kind::always_true, property_kind::always_false}) {
+      const std::uint32_t t = circuit->target(k, kind);
+      if (answers.count(t) == 0 && std::find(targets.begin(), targets.end(), t) == targets.end())
+        targets.push_back(t);
+    }
+  for (int d = 0; d <= params.bmc_depth; ++d) {
+    for (std::uint32_t t : targets) {
+      int& done = bmc_done.try_emplace(t, -1).first->second;
+      if (done != d - 1 || answers.count(t) != 0) continue;
+      const search_outcome o = unrolling->reaches_at(t, d);
+      if (o == search_outcome::stopped) return;
+      if (o == search_outcome::none) {
+        done = d;
+        continue;
+      }
+      auto answer = std::make_shared<reach_answer>();
+      answer->outcome = o;
+      answer->run = unrolling->run(d);
+      answer->fault = build_trace(*answer);
+      answers.emplace(t, std::move(answer));
+    }
+  }
+  swept = true;
 }
 
 sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
@@ -61,10 +95,48 @@ sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                           std::chrono::duration<double>(params.refind_seconds));
   control.deadline = std::min(outer.deadline, budget);
+  unrolling->strengthen(prover->lemmas_known());
   reach_answer shorter;
-  if (bmc_search(target, static_cast<int>(answer.run.size()) - 2, shorter)) answer.run = shorter.run;
+  if (bmc_search(target, static_cast<int>(answer.run.size()) - 2, shorter, params.refind_conflicts))
+    answer.run = shorter.run;
   control = outer;
   return answer;
+}
+
+// The run as a circuit trace: states and outputs come from the graph, and the
+// concrete next-state evaluation of the automaton must then agree with them.
+std::string sat_engine::build_trace(reach_answer& answer) {
+  const sat::circuit_aig& c = *circuit;
+  const std::vector<long> free_indices = free_signal_indices(automaton);
+  std::vector<int> free_slot(c.free_index.size(), -1);
+  for (std::size_t j = 0; j < c.free_index.size(); ++j)
+    for (std::size_t i = 0; i < free_indices.size(); ++i)
+      if (free_indices[i] == c.free_index[j]) free_slot[j] = static_cast<int>(i);
+  std::vector<std::uint8_t> values(c.graph.node_count(), 0);
+  std::vector<std::int8_t> state(c.latch.size());
+  for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? 1 : 0;
+  circuit_trace& trace = answer.trace;
+  trace.steps.clear();
+  for (const sat::step_values& v : answer.run) {
+    trace_step step;
+    step.state = state;
+    step.inputs = v.inputs;
+    // Free signals the graph never reads take 0: no value they take can matter.
+    step.free.assign(free_indices.size(), 0);
+    for (std::size_t j = 0; j < free_slot.size(); ++j)
+      if (free_slot[j] >= 0) step.free[static_cast<std::size_t>(free_slot[j])] = v.free[j];
+    for (std::size_t k = 0; k < c.latch.size(); ++k) values[sat::aig_node(c.latch[k])] = state[k] != 0;
+    for (std::size_t k = 0; k < c.inputs.size(); ++k) values[sat::aig_node(c.inputs[k])] = v.inputs[k] != 0;
+    for (std::size_t k = 0; k < c.free.size(); ++k) values[sat::aig_node(c.free[k])] = v.free[k] != 0;
+    c.graph.simulate(values);
+    for (const auto& f : c.outputs)
+      step.outputs.push_back(f ? static_cast<std::int8_t>(sat::aig::value_of(*f, values)) : trace_free);
+    for (std::size_t k = 0; k < c.latch.size(); ++k)
+      state[k] = static_cast<std::int8_t>(sat::aig::value_of(c.next[k], values));
+    trace.steps.push_back(std::move(step));
+  }
+  std::string fault = replay_trace(automaton, trace);
+  return fault.empty() ? fault : "the run found does not replay: " + fault;
 }
 
 void sat_engine::bug(property_result& result, const std::string& what) {
@@ -89,26 +161,7 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
   result.verdict = found == sat::holds_when_unreachable(kind) ? verdict_kind::fails : verdict_kind::holds;
   if (!found) return result;
 
-  circuit_trace trace;
-  const std::vector<long> free_indices = free_signal_indices(automaton);
-  for (const sat::step_values& values : answer.run) {
-    trace_step step;
-    step.inputs = values.inputs;
-    // Free signals the graph never reads take 0: no value they take can matter.
-    if (!free_indices.empty()) {
-      step.free.assign(free_indices.size(), 0);
-      for (std::size_t j = 0; j < circuit->free_index.size(); ++j) {
-        for (std::size_t i = 0; i < free_indices.size(); ++i)
-          if (free_indices[i] == circuit->free_index[j]) step.free[i] = values.free[j];
-      }
-    }
-    trace.steps.push_back(std::move(step));
-  }
-  complete_trace(automaton, trace);
-  if (std::string fault = replay_trace(automaton, trace); !fault.empty()) {
-    bug(result, "the run found does not replay: " + fault);
-    return result;
-  }
+  const circuit_trace& trace = answer.trace;
   const std::int8_t last = trace.steps.back().outputs[static_cast<std::size_t>(output_index)];
   bool shows = false;
   switch (kind) {
@@ -121,7 +174,7 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
     bug(result, "the run found does not end with the value looked for");
     return result;
   }
-  result.witness = std::move(trace);
+  result.witness = trace;
   return result;
 }
 
@@ -132,10 +185,12 @@ property_result sat_engine::check(int output_index, property_kind kind, const ru
     result.reason = "no output at position " + std::to_string(output_index);
     return result;
   }
+  if (!swept) sweep();
   const std::uint32_t target = circuit->target(output_index, kind);
   auto cached = answers.find(target);
   if (cached == answers.end()) {
     auto answer = std::make_shared<reach_answer>(reach(target));
+    if (answer->outcome == search_outcome::found) answer->fault = build_trace(*answer);
     if (answer->outcome == search_outcome::stopped && answer->fault.empty())
       return result_of(*answer, output_index, kind);  // not kept: a later question may finish it
     cached = answers.emplace(target, std::move(answer)).first;

@@ -17,7 +17,11 @@ class b_automaton;
 
 struct sat_params {
   int bmc_depth = 12;            // clocks tried by BMC before the proof engine starts
-  double refind_seconds = 2.0;   // time BMC may spend shortening a run the proof engine found
+  // BMC looks for a shorter run than the proof engine's while each clock takes
+  // at most this many conflicts (a bound that gives the same run every time),
+  // and for at most refind_seconds.
+  int refind_conflicts = 1000;
+  double refind_seconds = 2.0;
   // Told about internal errors (an answer that fails its own check); may be empty.
   std::function<void(const std::string&)> report_bug;
 };
@@ -31,7 +35,8 @@ class pdr;
 // Answers every property of one circuit's outputs; the unrolling, the proof
 // engine's frames and the answers are kept from one question to the next.
 // Each always-question and the exists-question about the opposite value share
-// one search (for outputs with a value).
+// one search (for outputs with a value). The first question starts a BMC sweep
+// over the questions of every output up to the first bound.
 class sat_engine {
  public:
   sat_engine(b_automaton& automaton, const sat_params& params);
@@ -43,8 +48,11 @@ class sat_engine {
 
  private:
   struct reach_answer;
+  void sweep();
   reach_answer reach(std::uint32_t target);
-  bool bmc_search(std::uint32_t target, int last_depth, reach_answer& answer);
+  bool bmc_search(std::uint32_t target, int last_depth, reach_answer& answer,
+                  int conflict_limit = -1);
+  std::string build_trace(reach_answer& answer);
   property_result result_of(const reach_answer& answer, int output_index, property_kind kind);
   void bug(property_result& result, const std::string& what);
 
@@ -54,6 +62,7 @@ class sat_engine {
   std::unique_ptr<sat::circuit_aig> circuit;
   std::unique_ptr<sat::bmc> unrolling;
   std::unique_ptr<sat::pdr> prover;
+  bool swept = false;                     // BMC went through every target to bmc_depth
   std::map<std::uint32_t, int> bmc_done;  // per target: deepest clock BMC found no run to
   std::map<std::uint32_t, std::shared_ptr<reach_answer>> answers;
 };
