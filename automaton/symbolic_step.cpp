@@ -139,11 +139,14 @@ class symbolic_step {
     }
     std::sort(ranked.begin(), ranked.end());
     std::vector<bdd> exps(w_->Nb_bdd_vars());
+    const bool state_is_cube = m_->Bdd_is_cube(state) != 0;
     std::vector<long> constants;
     for (const auto& r : ranked) {
       const bdd& source = w_->exp_table[r.second]->bddexp;
       bdd& exp = exps[r.second];
-      exp = shares_variables(source, state) ? m_->Bdd_reduce(source, state) : source;
+      // A state is a cube, whose reduction is the cube cofactor: skip the general test.
+      if (!shares_variables(source, state)) exp = source;
+      else exp = state_is_cube ? m_->Bdd_cube_reduce(source, state) : m_->Bdd_reduce(source, state);
       if (m_->Bdd_is_tautology(exp)) constants.push_back(r.second);
     }
     for (std::size_t c = 0; c < constants.size(); ++c) {

@@ -90,11 +90,23 @@ int Bdd_cube_imply(bddpp_manager& m, const bdd& cube, const bdd& g) {
 
 bdd Bdd_cube_of_literals(bddpp_manager& m, std::vector<std::pair<long, int>>& literals) {
   std::sort(literals.begin(), literals.end());
-  bdd cube = m.Bdd_one();
-  // From the last variable up: each conjunction puts one node above the cube.
+  // From the last variable up, each literal puts one node above the cube built so far.
+  bdd_node* n = m.node_one;
+  int link = bdd_link_normal;
+  long above = -1;  // index of the literal placed last
+  int above_value = 0;
   for (auto it = literals.rbegin(); it != literals.rend(); ++it) {
-    bdd v = m.Bdd_var_by_index(it->first);
-    cube = m.Bdd_and(it->second != 0 ? v : m.Bdd_not(v), cube);
+    if (it->first == above) {
+      if ((it->second != 0) != (above_value != 0)) return m.Bdd_zero();
+      continue;
+    }
+    above = it->first;
+    above_value = it->second;
+    int result_link = bdd_link_normal;
+    n = it->second != 0
+            ? m.Find_or_create_bdd_node(it->first, link, bdd_link_inverse, n, m.node_one, result_link)
+            : m.Find_or_create_bdd_node(it->first, bdd_link_inverse, link, m.node_one, n, result_link);
+    link = result_link;
   }
-  return cube;
+  return bdd(&m, link, n);
 }
