@@ -18,6 +18,7 @@
 #include "bdd/detail/bdd_node_pool.h"
 #include "bdd/detail/bdd_support.h"
 #include "bdd/detail/bdd_unique_table.h"
+#include "diag/diag_sink.h"
 
 class bddpp_manager;
 
@@ -231,6 +232,11 @@ class bddpp_manager {
   bool Bdd_check_invariants();
   bdd_engine_stats Engine_stats() const;
 
+  // ---- where the engine reports: the sink handed by the caller, which must
+  // outlive the manager; the default sink until then
+  void Set_diagnostics(const diag_sink& sink) { diag_ = &sink; }
+  const diag_sink& Diagnostics() const { return *diag_; }
+
   // ---- fields read by other parts of the system
   long variables_number;
   long capacity;
@@ -301,6 +307,7 @@ class bddpp_manager {
   bdd_node_pool pool_;
   bdd_support_table supports_;
   bdd_detail::bdd_cache cache_;
+  const diag_sink* diag_ = &default_diag_sink();
 };
 
 // The function f of `source` as a handle (or node) of `target`, which has the same variables.

@@ -21,15 +21,15 @@ constexpr int literal_free = 2;
 void bddpp_manager::Bdd_node_to_literals(int link, bdd_node* n, int* values) {
   std::fill(values, values + variables_number, literal_free);
   if (n == nullptr) {
-    std::cerr << "Warning: bddpp_manager::Bdd_node_to_literals() call with a NULL bdd node !"
-              << std::endl;
+    Diagnostics().error(
+        "Warning: bddpp_manager::Bdd_node_to_literals() call with a NULL bdd node !");
     return;
   }
   if (n == node_one) {
     if (link == 1) {
-      std::cerr << "ERROR in  bddpp_manager::Bdd_node_to_literals() :" << std::endl
-                << "constant 1 is not a literal ..." << std::endl;
-      std::exit(1);
+      Diagnostics().fatal(
+          "ERROR in  bddpp_manager::Bdd_node_to_literals() :\n"
+          "constant 1 is not a literal ...");
     }
     return;
   }
@@ -41,18 +41,18 @@ void bddpp_manager::Bdd_node_to_literals(int link, bdd_node* n, int* values) {
     }
     if (n->then_node == node_one) {
       if (link != -1)
-        std::cerr << "Warning 1: Bddpp_manager::Bdd_node_to_literals() not used with a cube ..."
-                  << std::endl;
+        Diagnostics().error(
+            "Warning 1: Bddpp_manager::Bdd_node_to_literals() not used with a cube ...");
       values[i] = literal_false;
       link *= n->else_link_type;
       n = n->else_node;
     } else {
       if (n->else_node != node_one)
-        std::cerr << "Warning 2: Bddpp_manager::Bdd_node_to_literals() not used with a cube ..."
-                  << std::endl;
+        Diagnostics().error(
+            "Warning 2: Bddpp_manager::Bdd_node_to_literals() not used with a cube ...");
       else if (link * n->else_link_type != -1)
-        std::cerr << "Warning 3: Bddpp_manager::Bdd_node_to_literals() not used with a cube ..."
-                  << std::endl;
+        Diagnostics().error(
+            "Warning 3: Bddpp_manager::Bdd_node_to_literals() not used with a cube ...");
       values[i] = literal_true;
       n = n->then_node;
     }
@@ -77,8 +77,7 @@ bdd bddpp_manager::Literals_to_bdd(int* values) {
 
 int bddpp_manager::Bdd_OneSat(bdd_node* n, int link, int* values) {
   if (n == nullptr) {
-    std::cerr << "ERROR: call bddpp_manager::Bdd_OneSat() with null reference" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR: call bddpp_manager::Bdd_OneSat() with null reference");
   }
   if (n == node_one) return link == 1 ? 1 : 0;
   const long i = index_of(n);
@@ -121,8 +120,7 @@ bddpp_manager::edge bddpp_manager::restrict_cube_rec(edge f, edge cube) {
 
 bdd_node* bddpp_manager::Bdd_cube_reduce(int a, bdd_node* x, int* values, int& link) {
   if (x == nullptr) {
-    std::cerr << "Error in Bdd_cube_reduce(): bdd has a Null pointer!" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("Error in Bdd_cube_reduce(): bdd has a Null pointer!");
   }
   // The assignment differs from call to call, so results are remembered for this call only.
   std::unordered_map<bdd_node*, edge> done;
@@ -153,14 +151,12 @@ bdd_node* bddpp_manager::Bdd_cube_reduce(int a, bdd_node* x, int* values, int& l
 
 bdd_node* bddpp_manager::Bdd_cube_reduce(int a, bdd_node* x, int b, bdd_node* y, int& link) {
   if (x == nullptr) {
-    std::cerr << "Error in Bdd_cube_reduce(): bdd has a Null pointer!" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("Error in Bdd_cube_reduce(): bdd has a Null pointer!");
   }
   link = a;
   if (x == node_one) return x;
   if (y == nullptr) {
-    std::cerr << "Error in Bdd_cube_reduce(): assertion has a Null pointer!" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("Error in Bdd_cube_reduce(): assertion has a Null pointer!");
   }
   if (y == node_one) return x;
   const edge cube = bdd_detail::make_edge(y, b);
@@ -195,9 +191,9 @@ bdd bddpp_manager::Bdd_reduce(const bdd& f, const bdd& a) {
   while (!Bdd_is_zero_tautologic(rest)) {
     const bdd m = Bdd_satisfy(rest);
     if (!Bdd_is_cube(m)) {
-      std::cerr << "ERROR about !!!" << std::endl;
-      Print_bdd_structure(std::cerr, m);
-      std::exit(1);
+      std::ostringstream structure;
+      Print_bdd_structure(structure, m);
+      Diagnostics().fatal("ERROR about !!!\n", structure.str());
     }
     result = Bdd_and(result, Bdd_cube_reduce(f, m));
     rest = Bdd_and(rest, Bdd_not(m));
@@ -207,10 +203,8 @@ bdd bddpp_manager::Bdd_reduce(const bdd& f, const bdd& a) {
 
 bdd bddpp_manager::Bdd_one_implicant(const bdd& f) {
   if (f.manager != this || f.node == nullptr) {
-    std::cerr << "ERROR in bddpp_manager::Bdd_one_implicant():" << std::endl
-              << "   bdd : " << f << ", is not allocated or associated with a bad BDD manager..."
-              << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR in bddpp_manager::Bdd_one_implicant():\n   bdd : ", f,
+                        ", is not allocated or associated with a bad BDD manager...");
   }
   if (f.node == node_one || Bdd_is_var(f) || Bdd_is_negvar(f)) return f;
   const bdd x = Bdd_if(f);

@@ -16,9 +16,8 @@ bdd_node* translate(bddpp_manager* target, bddpp_manager* source, bdd_node* n,
   bdd_node* e = translate(target, source, n->else_node, done);
   const long index = source->index_of_id[n->id];
   if (index >= target->variables_number) {
-    std::cerr << "ERROR in Bdd_isomorphe(): variable index " << index
-              << " does not exist in the target manager!" << std::endl;
-    std::exit(1);
+    target->Diagnostics().fatal("ERROR in Bdd_isomorphe(): variable index ", index,
+                                " does not exist in the target manager!");
   }
   int link = 1;
   bdd_node* r = target->Find_or_create_bdd_node(index, 1, n->else_link_type, t, e, link);

@@ -94,8 +94,7 @@ long bddpp_manager::Index_var_by_name(const std::string& name) {
 
 bdd bddpp_manager::Bdd_var_by_id(long id) {
   if (id < 0 || id >= variables_number) {
-    std::cerr << "calling bddpp_manager::Bdd_var_by_id() with id= " << id << " :out of range!"
-              << std::endl;
+    Diagnostics().error("calling bddpp_manager::Bdd_var_by_id() with id= ", id, " :out of range!");
     return Bdd_zero();
   }
   return bdd(this, 1, var_nodes[id]);
@@ -104,8 +103,8 @@ bdd bddpp_manager::Bdd_var_by_id(long id) {
 bdd bddpp_manager::Bdd_var_by_index(long index) {
   if (index == -1) return Bdd_one();
   if (index < 0 || index >= variables_number) {
-    std::cerr << "calling bddpp_manager::Bdd_var_by_index() with index= " << index
-              << " :out of range!" << std::endl;
+    Diagnostics().error("calling bddpp_manager::Bdd_var_by_index() with index= ", index,
+                        " :out of range!");
     return bdd();
   }
   return bdd(this, 1, var_nodes[id_of_index[index]]);
@@ -114,9 +113,8 @@ bdd bddpp_manager::Bdd_var_by_index(long index) {
 bdd bddpp_manager::Bdd_if(const bdd& f) {
   const long index = f.node == nullptr ? -1 : index_of(f.node);
   if (index < 0 || index >= variables_number) {
-    std::cerr << std::endl
-              << "calling bddpp_manager::Bdd_if() with bdd index= " << index << " :out of range!"
-              << std::endl;
+    Diagnostics().error("\ncalling bddpp_manager::Bdd_if() with bdd index= ", index,
+                        " :out of range!");
     return Bdd_zero();
   }
   return bdd(this, 1, var_nodes[f.node->id]);
@@ -124,8 +122,8 @@ bdd bddpp_manager::Bdd_if(const bdd& f) {
 
 long bddpp_manager::Bdd_if_id(const bdd& f) {
   if (f.manager != this || f.node == nullptr) {
-    std::cerr << "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!"
-              << std::endl;
+    Diagnostics().error(
+        "Error in bddpp_manager::Bdd_if_id(): bad Bdd manager or bdd not initialized!");
     return -3;
   }
   return f.node->id;
@@ -133,8 +131,8 @@ long bddpp_manager::Bdd_if_id(const bdd& f) {
 
 long bddpp_manager::Bdd_if_index(const bdd& f) {
   if (f.manager != this || f.node == nullptr) {
-    std::cerr << "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!"
-              << std::endl;
+    Diagnostics().error(
+        "Error in bddpp_manager::Bdd_if_index(): bad Bdd manager or bdd not initialized!");
     return -3;
   }
   return index_of(f.node);
@@ -146,10 +144,9 @@ std::string bddpp_manager::Name_var_by_bdd(const bdd& f) {
   if (f.node != nullptr && f.node->id == -1) return f.link_type == 1 ? "1" : "0";
   const long id = Bdd_if_id(f);
   if (id < 0 || id >= variables_number) {
-    std::cerr << "error in bddpp_manager::Name_var_by_bdd()" << std::endl
-              << "bdd defined by: " << f << ", is not correct ..." << std::endl
-              << "(typebdd = " << (f.node != nullptr ? f.node->id : id) << ")" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("error in bddpp_manager::Name_var_by_bdd()\nbdd defined by: ", f,
+                        ", is not correct ...\n(typebdd = ",
+                        (f.node != nullptr ? f.node->id : id), ")");
   }
   return names[id];
 }
@@ -169,10 +166,10 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
   const long ei = index_of(else_node);
   if ((ti >= 0 && index >= ti) || (ei >= 0 && index >= ei)) {
     const bool then_at_fault = ti >= 0 && index >= ti;
-    std::cerr << "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():" << std::endl
-              << "  index " << index << " is not less than "
-              << (then_at_fault ? " its then node index (" : " its else node index (")
-              << (then_at_fault ? ti : ei) << ")" << std::endl;
+    Diagnostics().error(
+        "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():\n  index ", index,
+        " is not less than ", (then_at_fault ? " its then node index (" : " its else node index ("),
+        (then_at_fault ? ti : ei), ")");
     return nullptr;
   }
   const long id = id_of_index[index];

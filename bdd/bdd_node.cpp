@@ -17,12 +17,10 @@ const bdd_support no_support{};  // support of nodes made without a manager
 std::int64_t bdd_node_signature(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
   if (id == -1) return -1;
   if (then_node->global_id < 0) {
-    std::cerr << "ERROR in bdd_node_signature(): then node have a bad global id!" << std::endl;
-    std::exit(1);
+    default_diag_sink().fatal("ERROR in bdd_node_signature(): then node have a bad global id!");
   }
   if (else_node->global_id < 0) {
-    std::cerr << "ERROR in bdd_node_signature(): else node have a bad global id!" << std::endl;
-    std::exit(1);
+    default_diag_sink().fatal("ERROR in bdd_node_signature(): else node have a bad global id!");
   }
   return (static_cast<std::int64_t>(id) << signature_id_shift) |
          (static_cast<std::int64_t>(then_node->global_id) << signature_then_shift) |

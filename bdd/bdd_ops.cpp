@@ -92,10 +92,8 @@ bddpp_manager::edge bddpp_manager::ite_rec(edge f, edge g, edge h) {
 
 bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& link) {
   if (x == nullptr || y == nullptr) {
-    std::cerr << "ERROR: call bddpp_manager::Bdd_and() with null reference" << std::endl
-              << "Bdd_and(" << static_cast<void*>(x) << "," << static_cast<void*>(y) << ")"
-              << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR: call bddpp_manager::Bdd_and() with null reference\nBdd_and(",
+                        static_cast<void*>(x), ",", static_cast<void*>(y), ")");
   }
   const edge r = and_rec(bdd_detail::make_edge(x, a), bdd_detail::make_edge(y, b));
   link = bdd_detail::edge_link(r);
@@ -104,8 +102,7 @@ bdd_node* bddpp_manager::Bdd_and(int a, bdd_node* x, int b, bdd_node* y, int& li
 
 bdd_node* bddpp_manager::Bdd_or(int a, bdd_node* x, int b, bdd_node* y, int& link) {
   if (x == nullptr || y == nullptr) {
-    std::cerr << "ERROR: call bddpp_manager::Bdd_or() with null reference" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR: call bddpp_manager::Bdd_or() with null reference");
   }
   const edge r = or_rec(bdd_detail::make_edge(x, a), bdd_detail::make_edge(y, b));
   link = bdd_detail::edge_link(r);
@@ -161,7 +158,7 @@ bdd bddpp_manager::Bdd_ite(int a, long index, const bdd& g, const bdd& h) {
   } else if (index >= 0 && index < variables_number) {
     v = bdd(this, a, var_nodes[id_of_index[index]]);
   } else {
-    std::cerr << "ERROR: abnormal index in bddpp_manager::Bdd_ite()" << std::endl;
+    Diagnostics().error("ERROR: abnormal index in bddpp_manager::Bdd_ite()");
     v = bdd(this, a, nullptr);
   }
   return Bdd_ite(v, g, h);
@@ -169,16 +166,14 @@ bdd bddpp_manager::Bdd_ite(int a, long index, const bdd& g, const bdd& h) {
 
 bdd bddpp_manager::Bdd_then(const bdd& f) {
   if (f.node == node_one || f.node == nullptr) {
-    std::cerr << "ERROR in Bdd_then(): calling with a tautologic function!" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR in Bdd_then(): calling with a tautologic function!");
   }
   return bdd(this, f.link_type, f.node->then_node);
 }
 
 bdd bddpp_manager::Bdd_else(const bdd& f) {
   if (f.node == node_one || f.node == nullptr) {
-    std::cerr << "ERROR in Bdd_else(): calling with a tautologic function!" << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR in Bdd_else(): calling with a tautologic function!");
   }
   return bdd(this, f.link_type * f.node->else_link_type, f.node->else_node);
 }

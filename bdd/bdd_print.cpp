@@ -141,8 +141,8 @@ void bddpp_manager::Bdd_global_clear_marks() {
 
 long bddpp_manager::Bdd_incremental_id(bdd_node* n, long next) {
   if (n == nullptr) {
-    std::cerr << "Warning: call bddpp_manager::Bdd_incremental_id() with null reference!"
-              << std::endl;
+    Diagnostics().error(
+        "Warning: call bddpp_manager::Bdd_incremental_id() with null reference!");
     return next;
   }
   if (n->mark != 0) return next;

@@ -30,9 +30,9 @@ bool bddpp_manager::is_cube_edge(edge e) const {
 
 int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {
   if (x == nullptr || y == nullptr || x->manager != this || y->manager != this) {
-    std::cerr << "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) not "
-                 "initialized!"
-              << std::endl;
+    Diagnostics().error(
+        "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) not "
+        "initialized!");
     return 0;
   }
   if (y->id == x->id) return 1;
@@ -46,8 +46,8 @@ int bddpp_manager::Bdd_depends_on(const bdd& f, const bdd& v) {
 
 std::set<long> bddpp_manager::set_of_id_depend_on(const bdd& f) {
   if (f.manager != this || f.node == nullptr) {
-    std::cerr << "Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager"
-              << std::endl;
+    Diagnostics().error(
+        "Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager");
     return {};
   }
   return f.node->depend_ids->to_set();
@@ -90,8 +90,7 @@ int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
   auto check = [&](const bdd_node* n) {
     if (n == nullptr || n->manager == nullptr || n->id < -1 ||
         (n->id >= 0 && (index_of(n) < 0 || index_of(n) >= variables_number))) {
-      std::cerr << "error in bddpp_manager::Bdd_eval(): unknown bdd type ..." << std::endl;
-      std::exit(1);
+      Diagnostics().fatal("error in bddpp_manager::Bdd_eval(): unknown bdd type ...");
     }
   };
   auto negate = [](int v, bool inverse) { return (inverse && v != 2) ? 1 - v : v; };

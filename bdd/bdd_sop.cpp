@@ -8,10 +8,8 @@
 
 void bddpp_manager::Bdd_sop(const bdd& f, std::list<bdd>& cover, int mode) {
   if (f.manager != this || f.node == nullptr) {
-    std::cerr << "ERROR in bddpp_manager::Bdd_sop():" << std::endl
-              << "   bdd : " << f << ", is not allocated or associated with a bad BDD manager..."
-              << std::endl;
-    std::exit(1);
+    Diagnostics().fatal("ERROR in bddpp_manager::Bdd_sop():\n   bdd : ", f,
+                        ", is not allocated or associated with a bad BDD manager...");
   }
   if (mode == 1) Bdd_sop_1(f, cover);
   else if (mode == 2) Bdd_sop_2(f, cover);

@@ -48,8 +48,8 @@ bddpp_manager::edge bddpp_manager::compose_rec(edge f, const bdd_node* v, edge g
 
 bdd bddpp_manager::Bdd_compose(const bdd& f, const bdd& v, const bdd& g) {
   if (!Bdd_is_var(v)) {
-    std::cerr << "Warning in bddpp_manager::Bdd_compose(): second parametre is not a variable!"
-              << std::endl;
+    Diagnostics().error(
+        "Warning in bddpp_manager::Bdd_compose(): second parametre is not a variable!");
     return Bdd_zero();
   }
   return Bdd_compose_loc(f, v, g);

@@ -4,7 +4,7 @@
 
 Tdd::Tdd(bddpp_manager* m, bdd f) : manager(m) {
   if (m == nullptr) {
-    std::cerr << "in Tdd::Tdd() : error: bdd manager not yet created !" << std::endl;
+    default_diag_sink().error("in Tdd::Tdd() : error: bdd manager not yet created !");
     return;
   }
   if (m->Bdd_is_tautology(f)) {
