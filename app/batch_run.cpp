@@ -16,26 +16,6 @@
 
 namespace {
 
-// A stream buffer that drops everything written to it.
-class null_buffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-};
-
-// Sends what is written to `stream` nowhere while it lives.
-class stream_silencer {
- public:
-  explicit stream_silencer(std::ostream& stream) : stream_(stream), saved_(stream.rdbuf(&sink_)) {}
-  ~stream_silencer() { stream_.rdbuf(saved_); }
-  stream_silencer(const stream_silencer&) = delete;
-  stream_silencer& operator=(const stream_silencer&) = delete;
-
- private:
-  null_buffer sink_;
-  std::ostream& stream_;
-  std::streambuf* saved_;
-};
-
 std::string one_line(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   return text;
@@ -196,11 +176,13 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
     return std::optional<std::string>(options.file);
   };
   seam.show_message = [&messages](const std::string& text) { messages << text << std::endl; };
-  // The reader writes its errors on the error stream itself; when that is
-  // silenced, they are shown here instead.
-  seam.show_alert = [&messages, &options](const std::string& text) {
-    if (options.quiet) messages << text << std::endl;
-  };
+  // Every layer reports through this sink: errors always, notes and traces
+  // unless quiet. An error in the file is already written by the sink, so the
+  // alert box has no counterpart here.
+  seam.diagnostics.stream = &messages;
+  seam.diagnostics.quiet = options.quiet;
+  seam.diagnostics.on_alert = [](const std::string&) {};
+  seam.show_alert = [&messages](const std::string& text) { messages << text << std::endl; };
   seam.refresh = [](const window_model&, bool) {};
 
   quorvane_shell shell(seam);
@@ -301,10 +283,7 @@ int combined_status(int a, int b) {
 }
 
 int run_batch(const batch_options& options, std::ostream& out, std::ostream& err) {
-  // Messages keep the error stream even while quiet silences the engine's traces.
   std::ostream messages(err.rdbuf());
-  std::unique_ptr<stream_silencer> silence;
-  if (options.quiet) silence = std::make_unique<stream_silencer>(std::cerr);
 
   std::vector<std::string> files = options.files;
   if (files.empty()) files.push_back(options.file);

@@ -5,10 +5,9 @@
 #include "blif/blif_lexer.h"
 
 blif_circuit read_blif_circuit(const std::string& path, std::istream& blif_stream,
-                               std::ostream& log_stream,
-                               const std::function<void(const std::string&)>& show_alert) {
+                               std::ostream& log_stream, const diag_sink& diag) {
   class_blif_parser reader;
-  reader.diagnostics.alert = show_alert;
+  reader.diagnostics = &diag;
   // The scanner serves this one read; the reader does not own it.
   std::unique_ptr<blifFlexLexer> lexer = std::make_unique<blifFlexLexer>(&blif_stream, &log_stream);
   reader.lexer = lexer.get();

@@ -19,7 +19,9 @@ constexpr const char* loop_text = "ERROR DEPENDANCE LOOP DETECTED!";
 
 }  // namespace
 
-quorvane_shell::quorvane_shell(shell_seam seam) : seam_(std::move(seam)) {}
+quorvane_shell::quorvane_shell(shell_seam seam) : seam_(std::move(seam)) {
+  if (!seam_.diagnostics.on_alert) seam_.diagnostics.on_alert = seam_.show_alert;
+}
 
 quorvane_shell::~quorvane_shell() = default;
 
@@ -57,7 +59,7 @@ void quorvane_shell::load() {
     return;
   }
 
-  blif_circuit read = read_blif_circuit(path, blif_stream, log_stream, seam_.show_alert);
+  blif_circuit read = read_blif_circuit(path, blif_stream, log_stream, seam_.diagnostics);
   if (!read.ok()) {
     seam_.show_message(parse_error_text);
     forget_circuit();

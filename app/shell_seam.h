@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/window_model.h"
+#include "diag/diag_sink.h"
 
 // The toolkit calls that the load and check actions make, behind plain
 // function objects: the window program binds them to the toolkit, the tests to
@@ -21,4 +22,8 @@ struct shell_seam {
   // Mirrors the window model into the widgets; with `draw_now`, also lets the
   // toolkit draw before a long action starts.
   std::function<void(const window_model& window, bool draw_now)> refresh;
+  // Where the reader and the loaded circuit report. Its alert hook, when left
+  // unset, is show_alert: an error in the file is written on the error stream
+  // and shown in the alert box.
+  diag_sink diagnostics;
 };

@@ -1,6 +1,4 @@
 // The automaton on a circuit's declarations: names, counts, equations by name and sorting.
-#include <iostream>
-
 #include "automaton/b_automaton.h"
 
 b_automaton::b_automaton(b_autom_dec* d, int* init)
@@ -29,13 +27,13 @@ void b_automaton::keep_outputs_registers_equations() {
 
 std::string b_automaton::nom_input(int k) const {
   if (k >= 0 && k < n_inputs) return dec->input_names[k];
-  std::cerr << "dans b_automaton::nom_input() : indice hors limite !" << std::endl;
+  diagnostics().error("dans b_automaton::nom_input() : indice hors limite !");
   return "?";
 }
 
 std::string b_automaton::nom_output(int k) const {
   if (k >= 0 && k < n_outputs) return dec->output_names[k];
-  std::cerr << "dans b_automaton::nom_output() : indice hors limite !" << std::endl;
+  diagnostics().error("dans b_automaton::nom_output() : indice hors limite !");
   return "?";
 }
 
@@ -59,7 +57,7 @@ std::list<long> b_automaton::sort() {
     Bddexpression* e = wood->exp(i);
     e->early_date = 0;
     if (e->wood == nullptr) {
-      std::cerr << "internal error in Bddexpression::setLateDate(): no wood found!" << std::endl;
+      diagnostics().error("internal error in Bddexpression::setLateDate(): no wood found!");
       continue;
     }
     if (e->bddvar.node == nullptr) continue;

@@ -35,6 +35,8 @@ class b_autom_dec {
   ~b_autom_dec();
 
   bddpp_manager* manager_associe() const { return manager; }
+  // Hands the caller's sink to the manager, and with it to the forest and the automaton.
+  void set_diagnostics(const diag_sink& sink) { manager->Set_diagnostics(sink); }
   Bddexpressionwood* wood_associee() const { return wood; }
   long ident_associe(const std::string& name) const;  // variable index; -1 when unknown
 
@@ -77,6 +79,8 @@ class b_automaton {
 
   void keep_outputs_registers_equations();  // user type 1 on next-state and output equations
   bddpp_manager* manager_associe() const { return wood->manager; }
+  // Where the automaton reports: the sink of its manager.
+  const diag_sink& diagnostics() const { return wood->diagnostics(); }
   Bddexpressionwood* wood_associee() const { return wood; }
   int nb_state_vars() const { return n_state_vars; }
   int nb_inputs() const { return n_inputs; }
@@ -104,11 +108,11 @@ class b_automaton {
   // Bdd_gc(): every function the caller keeps must be held in a bdd handle.
   long evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases);
   // Input conditions that decide every equation feeding the output of variable `index`
-  // under `state`; traced on the error stream.
+  // under `state`; traced through the automaton's sink.
   std::list<bdd> sensibilite_entrees(bdd state, long index);
 
   // Where the concrete step shows its messages (an information box in the window); when
-  // empty they go to the error stream.
+  // empty they go to the automaton's sink as errors.
   std::function<void(const std::string&)> show_message;
 
   int n_state_vars = 0;

@@ -1,6 +1,4 @@
 // Declarations of a circuit: the name groups, the manager, the forest and the variable layout.
-#include <cstdlib>
-#include <iostream>
 #include <map>
 
 #include "automaton/b_automaton.h"
@@ -18,8 +16,7 @@ b_autom_dec::b_autom_dec(std::list<std::string>& states, std::list<std::string>&
                          std::set<std::string>& inputs, std::set<std::string>& outputs,
                          std::set<std::string>& locals) {
   if (states.size() != next_states.size()) {
-    std::cerr << "Parameters error in b_autom_dec::b_autom_dec(sets)" << std::endl;
-    std::exit(1);
+    default_diag_sink().fatal("Parameters error in b_autom_dec::b_autom_dec(sets)");
   }
   state_var_names = to_array(states);
   next_state_var_names = to_array(next_states);

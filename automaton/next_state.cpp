@@ -1,6 +1,4 @@
 // Initial state and the concrete next-state step.
-#include <iostream>
-
 #include "automaton/b_automaton.h"
 
 namespace {
@@ -37,7 +35,7 @@ int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
     if (show_message)
       show_message(text);
     else
-      std::cerr << text << std::endl;
+      diagnostics().error(text);
   };
 
   std::string message;

@@ -1,22 +1,26 @@
 // Input sensitivity: the input conditions that decide every equation feeding one output.
 #include <deque>
-#include <iostream>
+#include <sstream>
 
 #include "automaton/b_automaton.h"
 
 namespace {
 
 // Sum-of-products text of the sensitivity trace.
-void trace(bddpp_manager* m, const bdd& f) { m->Print_sop("+", ".", "!", "", std::cerr, f, 2); }
+std::string sop(bddpp_manager* m, const bdd& f) {
+  std::ostringstream text;
+  m->Print_sop("+", ".", "!", "", text, f, 2);
+  return text.str();
+}
 
 }  // namespace
 
 std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index) {
   bddpp_manager* m = manager_associe();
-  std::cerr << "call sensibilite_entrees()" << std::endl
-            << "SENSIBILITE ENTREES pour ETAT:" << std::endl;
-  trace(m, state);
-  std::cerr << std::endl;
+  const diag_sink& diag = diagnostics();
+  // The trace is large; its texts are built only when someone reads them.
+  if (diag.tracing())
+    diag.trace("call sensibilite_entrees()\nSENSIBILITE ENTREES pour ETAT:\n", sop(m, state));
 
   std::list<long> order = wood->latest_sort();
   std::set<long> none;
@@ -28,9 +32,7 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index) {
     bdd f = queue.front();
     queue.pop_front();
     bdd d = m->Bdd_and(f, state);
-    std::cerr << "---> " << queue.size() << ": ";
-    trace(m, f);
-    std::cerr << std::endl;
+    if (diag.tracing()) diag.trace("---> ", queue.size(), ": ", sop(m, f));
     bool decided = true;
     for (long v : order) {
       if (cone.count(v) == 0) continue;
@@ -41,9 +43,7 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index) {
       } else if (m->Bdd_is_tautology(r, 1)) {
         d = m->Bdd_and(d, e->bddvar);
       } else {
-        std::cerr << "exp bloquante:" << *e << std::endl << "apres reduction: ";
-        trace(m, r);
-        std::cerr << std::endl;
+        if (diag.tracing()) diag.trace("exp bloquante:", *e, "\napres reduction: ", sop(m, r));
         bdd x = m->Bdd_if(r);
         queue.push_back(m->Bdd_and(x, f));
         queue.push_back(m->Bdd_and(m->Bdd_not(x), f));
@@ -53,6 +53,6 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index) {
     }
     if (decided) result.push_back(f);
   }
-  std::cerr << "sensibilite terminee ..." << std::endl;
+  diag.trace("sensibilite terminee ...");
   return result;
 }

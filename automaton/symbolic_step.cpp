@@ -15,7 +15,6 @@
 // of its cube (found through a reader table) and copies only the blocks it writes.
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <memory>
 #include <queue>
 #include <utility>
@@ -231,10 +230,10 @@ class symbolic_step {
       return position_[i] >= 0 && !m_->Bdd_is_tautology(eqs.get(position_[i]));
     };
     for (long k = 0; k < n_; ++k)
-      if (undecided_here(n_ + k)) std::cerr << "no possible evaluation for index " << k << std::endl;
+      if (undecided_here(n_ + k)) a_.diagnostics().trace("no possible evaluation for index ", k);
     for (long k = 0; k < a_.nb_outputs(); ++k)
       if (undecided_here(first_output_ + k))
-        std::cerr << "no possible evaluation for output index " << k << std::endl;
+        a_.diagnostics().trace("no possible evaluation for output index ", k);
     return out;
   }
 

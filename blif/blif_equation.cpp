@@ -31,7 +31,7 @@ bdd row_cube(bddpp_manager& m, const std::vector<long>& input_index,
 }  // namespace
 
 Bddexpression* class_equation_blif::bddexpression_convert(Bddexpressionwood* wood,
-                                                         const blif_diagnostics& diag) {
+                                                         const diag_sink& diag) {
   if (wood == nullptr || wood->manager == nullptr || vars.empty()) return nullptr;
   bddpp_manager& m = *wood->manager;
   const std::string& defined = vars.back();
@@ -40,7 +40,7 @@ Bddexpression* class_equation_blif::bddexpression_convert(Bddexpressionwood* woo
   for (const auto& name : vars) {
     const long v = m.Index_var_by_name(name);
     if (v < 0) {
-      diag.error(blif_msg::signal_error(blif_msg::undeclared_signal, name));
+      diag.alert(blif_msg::signal_error(blif_msg::undeclared_signal, name));
       return nullptr;
     }
     index.push_back(v);
@@ -53,14 +53,14 @@ Bddexpression* class_equation_blif::bddexpression_convert(Bddexpressionwood* woo
   bool off_rows = false;
   for (const auto& row : pla) {
     if (row.size() > width) {
-      diag.error(blif_msg::row_too_long(defined));
+      diag.alert(blif_msg::row_too_long(defined));
       return nullptr;
     }
     const bool off = row.size() == width && row.back() == blif_value_zero;
     (off ? off_rows : on_rows) = true;
   }
   if (on_rows && off_rows) {
-    diag.error(blif_msg::signal_error(blif_msg::mixed_rows, defined));
+    diag.alert(blif_msg::signal_error(blif_msg::mixed_rows, defined));
     return nullptr;
   }
 

@@ -5,7 +5,7 @@
 #include <list>
 #include <string>
 
-#include "blif/blif_diagnostics.h"
+#include "diag/diag_sink.h"
 #include "expr/bddexpression.h"
 
 // Values of a cover row.
@@ -26,5 +26,5 @@ class class_equation_blif {
   // variable of the forest's manager, a row is longer than the names, or ON and OFF
   // rows are mixed.
   Bddexpression* bddexpression_convert(Bddexpressionwood* wood,
-                                       const blif_diagnostics& diag = blif_diagnostics());
+                                       const diag_sink& diag = default_diag_sink());
 };

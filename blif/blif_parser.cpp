@@ -22,7 +22,7 @@ int class_blif_parser::preparse(const char* path) {
   std::ifstream in(path ? path : "", std::ios::binary);
   if (!in) {
     status = 0;
-    diagnostics.error(blif_msg::file_error(path ? path : ""));
+    diagnostics->alert(blif_msg::file_error(path ? path : ""));
     return 1;
   }
   return preparse(in);
@@ -32,12 +32,12 @@ int class_blif_parser::preparse(std::istream& in) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   status = 0;
   if (in.bad()) {
-    diagnostics.error(blif_msg::file_error("<stream>"));
+    diagnostics->alert(blif_msg::file_error("<stream>"));
     return 1;
   }
-  const blif_declared_names names = collect_declarations(text, diagnostics);
+  const blif_declared_names names = collect_declarations(text, *diagnostics);
   const std::vector<std::string> errors = declaration_errors(names);
-  for (const auto& e : errors) diagnostics.error(e);
+  for (const auto& e : errors) diagnostics->alert(e);
   if (errors.empty() && declare_circuit(names)) status = 1;
   return 1;
 }
@@ -51,10 +51,11 @@ bool class_blif_parser::declare_circuit(const blif_declared_names& names) {
                                                 inputs, outputs, locals);
   if (!declared->layout_ok()) {
     for (const auto& n : declared->duplicated_names()) {
-      diagnostics.error(blif_msg::signal_error(blif_msg::name_declared_twice, n));
+      diagnostics->alert(blif_msg::signal_error(blif_msg::name_declared_twice, n));
     }
     return false;
   }
+  declared->set_diagnostics(*diagnostics);
   bddpp_manager* m = declared->manager_associe();
   for (const auto& [defined, read] : layout.buffers) {
     new Bddexpression(defined, declared->wood_associee(), m->Bdd_var_by_name(defined),
@@ -95,26 +96,26 @@ bool class_blif_parser::learn_table(const std::list<std::string>& names,
                                     const std::list<std::list<int>>& rows) {
   if (dec == nullptr || names.empty()) return false;
   if (state_var_of_.count(names.back()) != 0) {
-    diagnostics.error(blif_msg::signal_error(blif_msg::latch_output_in_table, names.back()));
+    diagnostics->alert(blif_msg::signal_error(blif_msg::latch_output_in_table, names.back()));
     return false;
   }
   class_equation_blif table;
   table.vars = names;
   table.pla = rows;
-  return table.bddexpression_convert(dec->wood_associee(), diagnostics) != nullptr;
+  return table.bddexpression_convert(dec->wood_associee(), *diagnostics) != nullptr;
 }
 
 bool class_blif_parser::learn_latch(const std::string& next, const std::string& current,
                                     const std::string& value) {
   if (dec == nullptr) return false;
   if (dec->ident_associe(next) < 0) {
-    diagnostics.error(blif_msg::signal_error(blif_msg::undeclared_signal, next));
+    diagnostics->alert(blif_msg::signal_error(blif_msg::undeclared_signal, next));
     return false;
   }
   const auto state = state_var_of_.find(current);
   const long index = state == state_var_of_.end() ? -1 : dec->ident_associe(state->second);
   if (index < 0 || index >= static_cast<long>(initial_values.size())) {
-    diagnostics.error(blif_msg::signal_error(blif_msg::undeclared_latch_output, current));
+    diagnostics->alert(blif_msg::signal_error(blif_msg::undeclared_latch_output, current));
     return false;
   }
   initial_values[static_cast<std::size_t>(index)] = value == "0" ? 0 : 1;
@@ -123,7 +124,7 @@ bool class_blif_parser::learn_latch(const std::string& next, const std::string& 
 
 void class_blif_parser::finish() {
   automaton = new b_automaton(dec, initial_values.data());
-  diagnostics.note(blif_msg::parsing_done);
+  diagnostics->note(blif_msg::parsing_done);
   status = 0;
 }
 
@@ -133,9 +134,9 @@ void class_blif_parser::trace(int a, int b, const char* text) {
 
 void bliferror(const char* msg) {
   if (pblif_parser != nullptr) {
-    pblif_parser->diagnostics.error(msg);
+    pblif_parser->diagnostics->alert(msg);
   } else {
-    blif_diagnostics().error(msg);
+    default_diag_sink().alert(msg);
   }
 }
 

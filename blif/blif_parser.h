@@ -4,15 +4,15 @@
 //
 // Use, for one file:
 //   class_blif_parser reader;                 // becomes the active reader
-//   reader.diagnostics.alert = show_alert;    // optional: alert boxes
+//   reader.diagnostics = &sink;               // optional: where it reports
 //   reader.lexer = new blifFlexLexer(&blif_stream, &log_stream);
 //   reader.preparse(path);
 //   reader.lexer->yyrestart(&blif_stream);
 //   if (reader.parse(log_stream, 0) == 0) circuit = reader.release_circuit();
 // or, in one call, read_blif_file() of blif/blif_read.h.
 //
-// Reporting: every error in the file goes through `diagnostics` (error stream, then
-// the alert callback when set). No error ends the process: a declaration error, an
+// Reporting: every error in the file is an alert of `diagnostics` (error stream,
+// then the alert hook when set). No error ends the process: a declaration error, an
 // unknown signal or a cover row longer than its table makes parse() return
 // non-zero, and the reader then builds no automaton.
 #pragma once
@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
-#include "blif/blif_diagnostics.h"
+#include "diag/diag_sink.h"
 
 class blifFlexLexer;
 
@@ -48,7 +48,9 @@ class class_blif_parser {
   b_automaton* automaton = nullptr;  // made at `.end` of a successful parse
   std::vector<int> initial_values;   // by state variable index; 0 until a latch line sets it
 
-  blif_diagnostics diagnostics;
+  // Where the reader reports; the declarations it makes report there too, so the
+  // sink must outlive the circuit read.
+  const diag_sink* diagnostics = &default_diag_sink();
 
   // Sets every field to 0 and makes this reader the active one (pblif_parser).
   class_blif_parser();

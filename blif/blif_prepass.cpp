@@ -71,7 +71,7 @@ bool contains(const std::set<std::string>& s, const std::string& name) {
 
 struct collector {
   word_reader& words;
-  const blif_diagnostics& diag;
+  const diag_sink& diag;
   blif_declared_names names;
   std::set<std::string> current_set;
   section at = section::before_model;
@@ -141,7 +141,7 @@ struct collector {
 
 }  // namespace
 
-blif_declared_names collect_declarations(const std::string& text, const blif_diagnostics& diag) {
+blif_declared_names collect_declarations(const std::string& text, const diag_sink& diag) {
   word_reader words(text);
   collector c{words, diag, {}, {}, section::before_model};
   // Like a stream read loop: a read that meets the end of the text leaves the last

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "blif/blif_diagnostics.h"
+#include "diag/diag_sink.h"
 
 // The names one pre-pass collects.
 struct blif_declared_names {
@@ -23,7 +23,7 @@ struct blif_declared_names {
 // Reads the words of `text` (whitespace-separated; "#" to the line end is a comment;
 // a trailing "\" marks a continuation) and collects the declarations. Writes
 // "preparsing file ..." on diag's error stream for each word met after `.end`.
-blif_declared_names collect_declarations(const std::string& text, const blif_diagnostics& diag);
+blif_declared_names collect_declarations(const std::string& text, const diag_sink& diag);
 
 // The errors that forbid declaring the circuit, as complete messages in reporting
 // order; empty when the names can be declared. Inputs and outputs overlapping are

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "blif/blif_diagnostics.h"
+#include "diag/diag_sink.h"
 #include "blif/blif_parser.h"
 
 // Reads the file at `path`. The characters the scanner passes through go to `log`;
@@ -14,8 +14,8 @@
 // automaton (not yet sorted); on any failure it is empty (ok() is false) and the
 // reasons were reported, "syntax error, ..." among them.
 blif_circuit read_blif_file(const std::string& path, std::ostream& log,
-                            const blif_diagnostics& diag = blif_diagnostics());
+                            const diag_sink& diag = default_diag_sink());
 
 // The same read over the text of a stream.
 blif_circuit read_blif_stream(std::istream& in, std::ostream& log,
-                              const blif_diagnostics& diag = blif_diagnostics());
+                              const diag_sink& diag = default_diag_sink());

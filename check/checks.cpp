@@ -20,7 +20,8 @@ check_stats run_property_check(check_kind kind, const std::string& rst_path, b_a
                                const std::list<std::string>& output_names, int output_index,
                                const check_params& params) {
   if (automaton == nullptr || output_index < 0 || output_index >= automaton->nb_outputs()) {
-    std::cerr << "no output at position " << output_index << ": nothing checked" << std::endl;
+    const diag_sink& diag = automaton != nullptr ? automaton->diagnostics() : default_diag_sink();
+    diag.error("no output at position ", output_index, ": nothing checked");
     return check_stats{};
   }
   switch (kind) {

@@ -56,8 +56,7 @@ class concrete_stepper {
     if (v < 0) {
       // Nothing left to split on: let the step explain itself, and drop the cube.
       step(current.data(), 1, next.data());
-      std::cerr << "exhaustive check: a transition could not be evaluated and is skipped"
-                << std::endl;
+      m->Diagnostics().error("exhaustive check: a transition could not be evaluated and is skipped");
       return;
     }
     bdd var = m->Bdd_var_by_index(v);

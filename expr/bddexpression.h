@@ -68,6 +68,10 @@ class Bddexpressionwood {
   Bddexpression* exp(int n) const;  // n-th equation in increasing variable index
   int Nb_bdd_vars() const { return nb_bdd_vars; }
   Bddexpression** Exp_table() { return exp_table.data(); }
+  // Where the forest reports: its manager's sink.
+  const diag_sink& diagnostics() const {
+    return manager != nullptr ? manager->Diagnostics() : default_diag_sink();
+  }
   void internal_global_build_dependances();
   std::set<long> up_dependances(long index, long depth, std::set<long>& acc);
 

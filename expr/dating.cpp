@@ -4,7 +4,6 @@
 // explicit stack: inside a combinational loop a walk can run as deep as twice the number of
 // variables, which would overflow the call stack of a large circuit.
 #include <algorithm>
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -85,8 +84,8 @@ long Bddexpressionwood::compute_dates() {
         if (b < nb_bdd_vars)
           early_propagation(b, d);
         else
-          std::cerr << "ERREUR dans compute_date(): nombre de variables trop grand :" << b
-                    << ">= " << nb_bdd_vars << std::endl;
+          diagnostics().error("ERREUR dans compute_date(): nombre de variables trop grand :", b,
+                              ">= ", nb_bdd_vars);
       }
     } else if (e != nullptr && e->early_date >= nb_level) {
       nb_level = e->early_date + 1;

@@ -1,9 +1,8 @@
 // The forest's tables: construction, copy, variable declaration, registration of equations
 // and the dependency and reader sets.
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include "expr/bddexpression.h"
 
@@ -24,36 +23,32 @@ void write_set(std::ostream& os, const std::set<long>& s) {
 
 // The smallest doubling of `capacity` that holds `needed` entries; past the engine's limit
 // the process ends, as no index could be represented any more.
-int doubled_capacity(int capacity, int needed, const char* owner) {
+int doubled_capacity(int capacity, int needed, const char* owner, const diag_sink& diag) {
   while (capacity < needed) {
     if (capacity > max_table_capacity) {
-      std::cerr << "in " << owner << ": Nb bdd vars reached!" << std::endl
-                << "program aborted ..." << std::endl;
-      std::exit(1);
+      diag.fatal("in ", owner, ": Nb bdd vars reached!\nprogram aborted ...");
     }
     capacity *= 2;
   }
   return capacity;
 }
 
-void learn_error(const char* what) {
-  std::cerr << "INTERNAL ERROR in Bddexpressionwood::learn_expression():" << std::endl
-            << what << std::endl
-            << std::endl;
+void learn_error(const diag_sink& diag, const char* what) {
+  diag.error("INTERNAL ERROR in Bddexpressionwood::learn_expression():\n", what, "\n");
 }
 
 }  // namespace
 
 Bddexpressionwood::Bddexpressionwood(bddpp_manager* m) : manager(m) {
   nb_bdd_vars = m != nullptr ? static_cast<int>(m->variables_number) : 0;
-  grow_tables(doubled_capacity(capacity, nb_bdd_vars, "Bddexpression"));
+  grow_tables(doubled_capacity(capacity, nb_bdd_vars, "Bddexpression", diagnostics()));
 }
 
 Bddexpressionwood::Bddexpressionwood(Bddexpressionwood* src)
     : manager(src->manager), exp_indexes(src->exp_indexes), nb_level(src->nb_level) {
   nb_bdd_vars = manager != nullptr ? static_cast<int>(manager->variables_number) : 0;
   // The manager may have grown since the source was last sized.
-  grow_tables(doubled_capacity(src->capacity, nb_bdd_vars, "Bddexpressionwood"));
+  grow_tables(doubled_capacity(src->capacity, nb_bdd_vars, "Bddexpressionwood", diagnostics()));
   for (int i = 0; i < nb_bdd_vars && i < src->nb_bdd_vars; ++i) {
     if (src->exp_table[i] != nullptr) exp_table[i] = new Bddexpression(this, *src->exp_table[i]);
     readers[i] = src->readers[i];
@@ -83,7 +78,7 @@ void Bddexpressionwood::update_bdd_vars() {
   int n = static_cast<int>(manager->variables_number);
   if (n <= nb_bdd_vars) return;
   if (n > capacity) {
-    grow_tables(doubled_capacity(capacity, n, "Bddexpressionwood"));
+    grow_tables(doubled_capacity(capacity, n, "Bddexpressionwood", diagnostics()));
     for (int i = 0; i < nb_bdd_vars; ++i)
       if (exp_table[i] != nullptr) exp_table[i]->internal_build_dependances();
   }
@@ -97,13 +92,13 @@ void Bddexpressionwood::update_bdd_vars() {
 
 void Bddexpressionwood::learn_expression(Bddexpression* e) {
   if (e == nullptr) {
-    learn_error("no expression !!!");
+    learn_error(diagnostics(), "no expression !!!");
     return;
   }
   bddpp_manager* own = e->wood != nullptr ? e->wood->manager : manager;
   long i = own->Bdd_if_index(e->bddvar);
   if (i < 0 || i >= manager->variables_number) {
-    learn_error(i < 0 ? "no left member in expression" : "bdd variable doesn't exist in Bdd manager");
+    learn_error(diagnostics(), i < 0 ? "no left member in expression" : "bdd variable doesn't exist in Bdd manager");
     return;
   }
   if (i >= nb_bdd_vars) update_bdd_vars();
@@ -126,10 +121,10 @@ void Bddexpressionwood::learn_expression(Bddexpression* e) {
 
 Bddexpression* Bddexpressionwood::exp(int n) const {
   if (n >= 0 && n < exp_number()) return exp_table[*std::next(exp_indexes.begin(), n)];
-  std::cerr << "ERROR in Bddexpressionwood::exp(): " << n << " bad number ..." << std::endl
-            << "possible: ";
-  write_set(std::cerr, exp_indexes);
-  std::cerr << std::endl;
+  std::ostringstream possible;
+  write_set(possible, exp_indexes);
+  diagnostics().error("ERROR in Bddexpressionwood::exp(): ", n, " bad number ...\npossible: ",
+                      possible.str());
   return nullptr;
 }
 
@@ -153,8 +148,9 @@ void up_dependances_rec(const Bddexpressionwood& w, long index, long depth, std:
   for (long v : e->dependances) {
     if (!acc.insert(v).second) continue;
     if (depth >= w.nb_bdd_vars) {
-      std::cerr << "WARNING in Bddexpressionwood::up_dependances():" << std::endl
-                << "   possible infinite recursion due to a signals cycle" << std::endl;
+      w.diagnostics().error(
+          "WARNING in Bddexpressionwood::up_dependances():\n"
+          "   possible infinite recursion due to a signals cycle");
       continue;
     }
     up_dependances_rec(w, v, depth + 1, acc);

@@ -12,9 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream log;
   std::ostringstream err;
-  blif_diagnostics quiet;
-  quiet.err = &err;
-  quiet.alert = [](const std::string&) {};
+  diag_sink quiet;
+  quiet.stream = &err;
   blif_circuit circuit = read_blif_stream(in, log, quiet);
   if (circuit.ok()) circuit.automaton->sort();
   return 0;

@@ -53,8 +53,8 @@ std::string generated_circuit(int tables) {
 
 void read_text(benchmark::State& state, const std::string& text) {
   std::ostringstream err;
-  blif_diagnostics quiet;
-  quiet.err = &err;
+  diag_sink quiet;
+  quiet.stream = &err;
   for (auto _ : state) {
     std::istringstream in(text);
     std::ostringstream log;

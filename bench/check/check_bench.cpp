@@ -53,16 +53,18 @@ const plan_entry plan[] = {
 #include "check_bench_plan.inc"
 };
 
-// Discards the error stream while it lives: the exhaustive checks trace every step there.
-class quiet_error_stream {
- public:
-  quiet_error_stream() : sink("/dev/null"), saved(std::cerr.rdbuf(sink.rdbuf())) {}
-  ~quiet_error_stream() { std::cerr.rdbuf(saved); }
-
- private:
-  std::ofstream sink;
-  std::streambuf* saved;
-};
+// Where the circuits measured here report: nowhere (the exhaustive checks trace
+// every step).
+const diag_sink& silent_sink() {
+  static std::ofstream nowhere("/dev/null");
+  static const diag_sink sink = [] {
+    diag_sink silent;
+    silent.stream = &nowhere;
+    silent.quiet = true;
+    return silent;
+  }();
+  return sink;
+}
 
 double peak_memory_mib() {
   std::ifstream status("/proc/self/status");
@@ -73,10 +75,8 @@ double peak_memory_mib() {
 }
 
 blif_circuit load(const std::string& circuit) {
-  std::ostringstream log, messages;
-  blif_diagnostics diag;
-  diag.err = &messages;
-  blif_circuit c = read_blif_file(circuits_dir + "/" + circuit, log, diag);
+  std::ostringstream log;
+  blif_circuit c = read_blif_file(circuits_dir + "/" + circuit, log, silent_sink());
   if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
   return c;
 }
@@ -84,7 +84,6 @@ blif_circuit load(const std::string& circuit) {
 check_stats run_once(check_kind kind, b_automaton* automaton) {
   std::list<std::string> outputs;
   for (int k = 0; k < automaton->nb_outputs(); ++k) outputs.push_back(automaton->nom_output(k));
-  quiet_error_stream quiet;
   const std::string rst = "/tmp/quorvane_bench_check_" + std::to_string(getpid()) + ".rst";
   check_stats stats = run_property_check(kind, rst, automaton, outputs, 0);
   std::remove(rst.c_str());

@@ -38,7 +38,7 @@ TEST(BlifCircuits, AllBenchmarksRead) {
     diagnostics_recorder rec;
     std::ostringstream log;
     const blif_circuit circuit =
-        read_blif_file(std::string(QUORVANE_CIRCUITS_DIR) + "/" + c.file, log, rec.sink());
+        read_blif_file(std::string(QUORVANE_CIRCUITS_DIR) + "/" + c.file, log, rec.sink);
     ASSERT_TRUE(circuit.ok()) << rec.err.str();
     EXPECT_TRUE(rec.alerts.empty());
     b_automaton& a = *circuit.automaton;

@@ -14,8 +14,8 @@ using names_list = std::list<std::string>;
 
 blif_declared_names collect(const std::string& text, std::string* err = nullptr) {
   std::ostringstream os;
-  blif_diagnostics d;
-  d.err = &os;
+  diag_sink d;
+  d.stream = &os;
   blif_declared_names n = collect_declarations(text, d);
   if (err != nullptr) *err = os.str();
   return n;

@@ -125,7 +125,7 @@ struct stepwise_read {
   class_blif_parser reader;
 
   int run(std::istream& words, std::istream& tokens, int level) {
-    reader.diagnostics = rec.sink();
+    reader.diagnostics = &rec.sink;
     reader.preparse(words);
     blifFlexLexer lexer(&tokens, &log);
     reader.lexer = &lexer;
@@ -162,13 +162,14 @@ int load_like_the_window(const std::string& path, const std::string& text, std::
   std::ostringstream log;
   diagnostics_recorder rec;
   class_blif_parser reader;
-  reader.diagnostics = rec.sink();
+  reader.diagnostics = &rec.sink;
   blifFlexLexer lexer(&blif_stream, &log);
   reader.lexer = &lexer;
   reader.preparse(path.c_str());
   lexer.yyrestart(&blif_stream);
   const int r = reader.parse(log, 0);
   circuit = reader.release_circuit();
+  if (circuit.ok()) circuit.dec->set_diagnostics(default_diag_sink());  // rec ends here
   log_text = log.str();
   std::remove(path.c_str());
   return r;
@@ -218,16 +219,37 @@ TEST(BlifSyntax, ScannerFailureFailsTheReadWithoutEndingIt) {
 TEST(BlifSyntax, MissingFileIsReportedAndFails) {
   diagnostics_recorder rec;
   std::ostringstream log;
-  const blif_circuit c = read_blif_file("/nonexistent/dir/x.blif", log, rec.sink());
+  const blif_circuit c = read_blif_file("/nonexistent/dir/x.blif", log, rec.sink);
   EXPECT_FALSE(c.ok());
   ASSERT_EQ(rec.alerts.size(), 1u);
   EXPECT_EQ(rec.alerts[0], "PARSING ERROR: cannot read file !\n --> File: \"/nonexistent/dir/x.blif\"");
 
   class_blif_parser reader;
-  reader.diagnostics = rec.sink();
+  reader.diagnostics = &rec.sink;
   reader.preparse("/nonexistent/dir/x.blif");
   EXPECT_EQ(reader.status, 0);
   EXPECT_EQ(reader.dec, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The sink handed to the reader stays with the circuit: the manager, the forest
+// and the automaton built on it report there, not on a stream of their own.
+TEST(BlifSyntax, EveryLayerOfTheCircuitReportsThroughTheReadersSink) {
+  recorded_read r = read_text(".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
+  ASSERT_TRUE(r.circuit.ok());
+  b_automaton& a = *r.circuit.automaton;
+  std::ostringstream& err = r.recorder->err;
+  err.str("");
+  EXPECT_EQ(a.nom_output(5), "?");
+  EXPECT_EQ(a.wood_associee()->exp(7), nullptr);
+  a.manager_associe()->Bdd_var_by_id(-2);
+  EXPECT_EQ(err.str(),
+            "dans b_automaton::nom_output() : indice hors limite !\n"
+            "ERROR in Bddexpressionwood::exp(): 7 bad number ...\npossible: {1}\n"
+            "calling bddpp_manager::Bdd_var_by_id() with id= -2 :out of range!\n");
 }
 
 }  // namespace

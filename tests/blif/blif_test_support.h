@@ -2,39 +2,42 @@
 // recorded.
 #pragma once
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "blif/blif_read.h"
 
+struct diagnostics_recorder {
+  std::vector<std::string> alerts;
+  std::ostringstream err;
+  diag_sink sink;
+
+  diagnostics_recorder() {
+    sink.stream = &err;
+    sink.on_alert = [this](const std::string& text) { alerts.push_back(text); };
+  }
+  diagnostics_recorder(const diagnostics_recorder&) = delete;
+  diagnostics_recorder& operator=(const diagnostics_recorder&) = delete;
+};
+
 struct recorded_read {
+  // The circuit reports through the recorder, which therefore outlives it.
+  std::unique_ptr<diagnostics_recorder> recorder = std::make_unique<diagnostics_recorder>();
   blif_circuit circuit;
   std::vector<std::string> alerts;
   std::string err;  // everything written on the error stream
   std::string log;  // what the scanner passed through
 };
 
-struct diagnostics_recorder {
-  std::vector<std::string> alerts;
-  std::ostringstream err;
-
-  blif_diagnostics sink() {
-    blif_diagnostics d;
-    d.err = &err;
-    d.alert = [this](const std::string& text) { alerts.push_back(text); };
-    return d;
-  }
-};
-
 inline recorded_read read_text(const std::string& text) {
-  diagnostics_recorder rec;
   std::istringstream in(text);
   std::ostringstream log;
   recorded_read r;
-  r.circuit = read_blif_stream(in, log, rec.sink());
-  r.alerts = rec.alerts;
-  r.err = rec.err.str();
+  r.circuit = read_blif_stream(in, log, r.recorder->sink);
+  r.alerts = r.recorder->alerts;
+  r.err = r.recorder->err.str();
   r.log = log.str();
   return r;
 }

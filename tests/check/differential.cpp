@@ -84,10 +84,7 @@ differential_outcome differential_run(const std::string& blif, const std::string
     for (const check_case& c : check_cases()) {
       if (c.exhaustive && outcome.exhaustive_skipped) continue;
       check_stats stats;
-      {
-        quiet_error_stream quiet;
-        stats = run_property_check(c.kind, rst, automaton, output_names, k);
-      }
+      stats = run_property_check(c.kind, rst, automaton, output_names, k);
       ++outcome.checks_run;
       std::string where = std::string(c.name) + " on " + output;
       if ((stats.verdict == 1) != c.expected(expected))

@@ -29,7 +29,6 @@ progress_run run_with_hook(check_kind kind, std::chrono::milliseconds interval) 
   params.on_progress = [&run](const check_progress& p) { run.calls.push_back(p); };
   const std::string rst =
       (std::filesystem::temp_directory_path() / "quorvane_progress_test.rst").string();
-  check_testing::quiet_error_stream quiet;
   run.stats = run_property_check(kind, rst, circuit.automaton.get(), {"top"}, 0, params);
   std::filesystem::remove(rst);
   return run;

@@ -82,10 +82,7 @@ TEST_P(report_layout, is_exact) {
   ASSERT_TRUE(circuit.ok());
   const std::string rst = ::testing::TempDir() + "/layout_" + c.name + ".rst";
   check_stats stats;
-  {
-    check_testing::quiet_error_stream quiet;
-    stats = run_property_check(c.kind, rst, circuit.automaton.get(), {"z"}, 0);
-  }
+  stats = run_property_check(c.kind, rst, circuit.automaton.get(), {"z"}, 0);
   EXPECT_EQ(stats.verdict, c.verdict);
   EXPECT_TRUE(stats.report_written);
   std::string text = std::regex_replace(read_file(rst), std::regex("IN [0-9]+ SECONDS"),
@@ -100,7 +97,6 @@ TEST(report_file, a_second_check_replaces_the_first_report) {
   blif_circuit circuit = load_blif_text(output_of_input);
   ASSERT_TRUE(circuit.ok());
   const std::string rst = ::testing::TempDir() + "/twice.rst";
-  check_testing::quiet_error_stream quiet;
   check_always_true_property(rst, circuit.automaton.get(), {"z"}, 0);
   check_backward_always_false_property(rst, circuit.automaton.get(), {"z"}, 0);
   EXPECT_EQ(read_file(rst).rfind("CHECK PROPERTY: z IS ALWAYS FALSE (by backtrack", 0), 0u);

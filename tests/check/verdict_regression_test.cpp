@@ -92,7 +92,6 @@ TEST_P(verdict_regression, is_sound) {
   }
   ASSERT_GE(index, 0);
   const std::string rst = ::testing::TempDir() + "/regression_" + c.name + ".rst";
-  check_testing::quiet_error_stream quiet;
   check_stats stats = run_property_check(c.kind, rst, automaton, outputs, index);
   EXPECT_EQ(stats.verdict, c.verdict);
   EXPECT_TRUE(stats.report_written);
