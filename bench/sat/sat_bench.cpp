@@ -55,11 +55,21 @@ std::vector<std::string> circuit_names(const std::string& part) {
   return names;
 }
 
+// Where the circuits measured here report: a quiet sink whose errors go nowhere.
+const diag_sink& silent_sink() {
+  static std::ostringstream nowhere;
+  static const diag_sink sink = [] {
+    diag_sink silent;
+    silent.stream = &nowhere;
+    silent.quiet = true;
+    return silent;
+  }();
+  return sink;
+}
+
 blif_circuit load(const std::string& path) {
-  std::ostringstream log, messages;
-  blif_diagnostics diag;
-  diag.err = &messages;
-  blif_circuit c = read_blif_file(path, log, diag);
+  std::ostringstream log;
+  blif_circuit c = read_blif_file(path, log, silent_sink());
   if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
   return c;
 }

@@ -111,11 +111,7 @@ std::string golden_transcript(const golden_circuit& circuit, const std::string& 
       bool exhaustive = kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
       if (exhaustive && !circuit.exhaustive) continue;
       std::remove(rst.c_str());
-      check_stats stats;
-      {
-        quiet_error_stream quiet;
-        stats = run_property_check(kind, rst, automaton, outputs, k);
-      }
+      const check_stats stats = run_property_check(kind, rst, automaton, outputs, k);
       transcript += output + " " + check_option_name(kind) + ": ";
       transcript += one_line(verdict_message(kind, stats.verdict == 1, output, "R",
                                              stats.report_written));

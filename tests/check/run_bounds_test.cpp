@@ -92,7 +92,6 @@ TEST_P(bounded_check, answers_and_reports_as_expected) {
   if (c.limit == bound::ten_cases) params.max_cases = 10;
   const std::string rst =
       (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + ".rst")).string();
-  check_testing::quiet_error_stream quiet;
   const check_stats stats =
       run_property_check(c.kind, rst, circuit.automaton.get(), {"top"}, 0, params);
   EXPECT_EQ(stats.outcome(), c.outcome);
@@ -112,7 +111,6 @@ TEST(report_write_failure, gives_the_system_reason) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   blif_circuit circuit = check_testing::load_blif_text(counter);
   ASSERT_TRUE(circuit.ok());
-  check_testing::quiet_error_stream quiet;
   for (check_kind kind : {check_kind::always_true, check_kind::backward_always_false}) {
     const check_stats stats = run_property_check(kind, "/dev/full", circuit.automaton.get(), {"top"}, 0);
     EXPECT_FALSE(stats.report_written);
