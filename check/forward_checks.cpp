@@ -50,6 +50,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
     path_ptr path = std::move(queue.front());
     queue.pop_front();
     bdd state = path->state;
+    path->state = bdd();  // the path keeps only what its report prints
     automaton->evaluation_etats_suivants(state, cases);
     for (const b_autom_case& c : cases) {
       int value = output_value(m, c.outs, output_var);

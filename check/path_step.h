@@ -22,7 +22,9 @@ struct path_step {
   mutable std::shared_ptr<const path_step> before;  // null for the initial state
   bdd input;                                // condition of the transition into `state`
   bdd output;                               // outputs of that transition
-  bdd state;
+  // The state the transition leads to. A check may let it go once the state is
+  // expanded: printing a path reads only the conditions and outputs.
+  mutable bdd state;
 };
 
 using path_ptr = std::shared_ptr<const path_step>;

@@ -107,9 +107,10 @@ figures run_check(const std::string& file, check_kind kind) {
   if (child == 0) {
     close(channel[0]);
     std::ostringstream log, messages, out;
-    blif_diagnostics diag;
-    diag.err = &messages;
-    blif_circuit c = read_blif_file(file, log, diag);
+    diag_sink quiet;  // the circuit's messages are not what is measured
+    quiet.stream = &messages;
+    quiet.quiet = true;
+    blif_circuit c = read_blif_file(file, log, quiet);
     if (c.ok() && c.automaton->sort().empty()) {
       std::list<std::string> outputs;
       for (int k = 0; k < c.automaton->nb_outputs(); ++k)
