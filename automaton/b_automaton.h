@@ -107,6 +107,16 @@ class b_automaton {
   // Once the manager's node map has doubled since the last collection, the step ends with
   // Bdd_gc(): every function the caller keeps must be held in a bdd handle.
   long evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases);
+  // Places of the equations in the latest-date order, which every symbolic step reads; kept
+  // while the forest's equations and dates stay those it was computed from.
+  struct equation_order {
+    long level = -1;             // the forest's nb_level when computed
+    std::vector<int> late_dates;
+    std::set<long> indexes;
+    std::vector<long> rank;      // by variable index: place in the order, -1 when absent
+    long count = 0;              // equations in the order
+  };
+  const equation_order& latest_order();
   // Input conditions that decide every equation feeding the output of variable `index`
   // under `state`; traced through the automaton's sink.
   std::list<bdd> sensibilite_entrees(bdd state, long index);
@@ -125,4 +135,5 @@ class b_automaton {
  private:
   const b_autom_dec* dec;
   std::size_t nodes_after_gc = 0;  // node count after the symbolic step last collected
+  equation_order latest_order_;
 };

@@ -76,8 +76,9 @@ class symbolic_step {
   symbolic_step(b_automaton& a, bdd& state)
       : a_(a), m_(a.manager_associe()), w_(a.wood_associee()), n_(a.nb_state_vars()) {
     first_output_ = 2L * n_ + a.nb_inputs();
-    order_rank_.assign(w_->Nb_bdd_vars(), -1);
-    for (long j : w_->latest_sort()) order_rank_[j] = ordered_count_++;
+    const b_automaton::equation_order& order = a.latest_order();
+    order_rank_ = &order.rank;
+    ordered_count_ = order.count;
     reduce_under_state(state);
   }
 
@@ -134,7 +135,8 @@ class symbolic_step {
     for (long i : w_->exp_indexes) {
       Bddexpression* e = w_->exp_table[i];
       if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
-      ranked.emplace_back(order_rank_[i] >= 0 ? order_rank_[i] : ordered_count_ + i, i);
+      long rank = i < static_cast<long>(order_rank_->size()) ? (*order_rank_)[i] : -1;
+      ranked.emplace_back(rank >= 0 ? rank : ordered_count_ + i, i);
     }
     std::sort(ranked.begin(), ranked.end());
     std::vector<bdd> exps(w_->Nb_bdd_vars());
@@ -243,7 +245,7 @@ class symbolic_step {
   long n_;
   long first_output_ = 0;
   long ordered_count_ = 0;            // equations in latest_sort
-  std::vector<long> order_rank_;      // by variable index: place in latest_sort, -1 if absent
+  const std::vector<long>* order_rank_;  // by variable index: place in latest_sort, -1 if absent
   std::vector<long> index_of_;        // by position: the variable the equation defines
   std::vector<long> rank_of_;         // by position: its place in latest-date order
   std::vector<long> position_;        // by variable index: position, -1 when decided
@@ -253,6 +255,20 @@ class symbolic_step {
 };
 
 }  // namespace
+
+const b_automaton::equation_order& b_automaton::latest_order() {
+  Bddexpressionwood* w = wood_associee();
+  equation_order& o = latest_order_;
+  if (o.level == w->nb_level && o.late_dates == w->late_dates && o.indexes == w->exp_indexes)
+    return o;
+  o.level = w->nb_level;
+  o.late_dates = w->late_dates;
+  o.indexes = w->exp_indexes;
+  o.rank.assign(static_cast<std::size_t>(w->Nb_bdd_vars()), -1);
+  o.count = 0;
+  for (long j : w->latest_sort()) o.rank[static_cast<std::size_t>(j)] = o.count++;
+  return o;
+}
 
 long b_automaton::evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases) {
   long count = symbolic_step(*this, state).run(cases);
