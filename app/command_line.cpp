@@ -24,6 +24,10 @@ command_line_result parse_command_line(int argc, const char* const* argv) {
     result.action = command_line_action::start_window;
     return result;
   }
+  if (argv[1][0] != '\0' && argv[1][0] != '-') {
+    result.file = argv[1];
+    return result;
+  }
   result.action = command_line_action::show_message;
   const bool is_switch = std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-v") == 0;
   result.message = is_switch ? banner_text() : unknown_option_text;

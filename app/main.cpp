@@ -1,5 +1,12 @@
 // Entry point of the window program: the information switches, the main
 // window and the loop that reacts to the activated widget.
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <thread>
+
 #include <FL/Fl.H>
 
 #include "app/command_line.h"
@@ -11,7 +18,48 @@
 
 namespace {
 
-shell_seam toolkit_seam(winquorvane_interface& window) {
+// What the loop learns while a check runs: the user asked to end the program.
+struct loop_state {
+  quorvane_shell* shell = nullptr;
+  bool quit = false;
+};
+
+// A check asked to stop gets this long to close its report with INTERRUPTED
+// before the program ends without it.
+constexpr std::chrono::milliseconds stop_grace{500};
+
+// Runs a check in a thread of its own while this thread keeps the window
+// alive: it redraws, shows the progress, ignores every other button, and
+// ends the program at once on exit, window close or Escape.
+void run_check_beside_loop(winquorvane_interface& window, loop_state& state,
+                           const std::function<void()>& work) {
+  std::atomic<bool> done{false};
+  std::thread worker([&work, &done] {
+    work();
+    done.store(true);
+  });
+  std::optional<std::chrono::steady_clock::time_point> stop_asked;
+  while (!done.load()) {
+    Fl::wait(0.1);
+    while (Fl_Widget* w = Fl::readqueue()) {
+      if (w == window.exit_button || w == window.main_window) state.quit = true;
+    }
+    if (!window.main_window->shown()) state.quit = true;
+    if (state.quit && !stop_asked) {
+      state.shell->request_stop();
+      window.main_window->hide();
+      stop_asked = std::chrono::steady_clock::now();
+    }
+    if (stop_asked && std::chrono::steady_clock::now() - *stop_asked > stop_grace) {
+      // The check is inside one long step; nothing is left to save.
+      std::_Exit(0);
+    }
+    state.shell->show_progress();
+  }
+  worker.join();
+}
+
+shell_seam toolkit_seam(winquorvane_interface& window, loop_state& state) {
   shell_seam seam;
   seam.choose_file = [](const std::string& message, const std::string& pattern) {
     // An empty directory and file name: the selector opens where the user left it.
@@ -23,15 +71,19 @@ shell_seam toolkit_seam(winquorvane_interface& window) {
     window.apply(model);
     if (draw_now) Fl::check();
   };
+  seam.run_check = [&window, &state](const std::function<void()>& work) {
+    run_check_beside_loop(window, state, work);
+  };
   return seam;
 }
 
 // Runs the loop until "exit" is pressed or the main window is closed (window
-// manager or Escape). It waits for events instead of polling, so an idle window
-// costs no processor time, and handles one queued widget per pass.
-void run_event_loop(winquorvane_interface& window, quorvane_shell& shell) {
+// manager or Escape), also during a check. It waits for events instead of
+// polling, so an idle window costs no processor time, and handles one queued
+// widget per pass.
+void run_event_loop(winquorvane_interface& window, quorvane_shell& shell, const loop_state& state) {
   const std::vector<Fl_Button*> buttons = window.check_buttons();
-  for (;;) {
+  while (!state.quit) {
     Fl_Widget* w = Fl::readqueue();
     if (w == nullptr) {
       if (!window.main_window->shown()) return;
@@ -70,10 +122,16 @@ int main(int argc, char** argv) {
   window.version_output->value(quorvane_version);
   window.computing_box->hide();
 
-  quorvane_shell shell(toolkit_seam(window));
+  loop_state state;
+  quorvane_shell shell(toolkit_seam(window, state));
+  state.shell = &shell;
   window.main_window->show(argc, argv);
   shell.start();
+  if (!command.file.empty()) {
+    Fl::check();  // the window is drawn before the load's boxes
+    shell.load_file(command.file);
+  }
 
-  run_event_loop(window, shell);
+  run_event_loop(window, shell, state);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <vector>
 #include <utility>
 
 #include "app/circuit_reading.h"
@@ -37,14 +39,17 @@ void quorvane_shell::forget_circuit() {
 }
 
 void quorvane_shell::load() {
+  if (checking_) return;
   const std::optional<std::string> chosen = seam_.choose_file(selector_message, selector_pattern);
   if (!chosen) {
     seam_.show_message(not_selected_text);
     forget_circuit();
     return;
   }
-  const std::string path = *chosen;
+  load_file(*chosen);
+}
 
+void quorvane_shell::load_file(const std::string& path) {
   std::ifstream blif_stream;
   std::error_code ignored;
   // A directory opens as a stream on this platform but holds no circuit.
@@ -91,7 +96,7 @@ void quorvane_shell::load() {
 }
 
 void quorvane_shell::pick_output(int index) {
-  if (index < 0 || index >= static_cast<int>(window_.choice_items.size())) return;
+  if (checking_ || index < 0 || index >= static_cast<int>(window_.choice_items.size())) return;
   window_.choice_value = index;
   window_.check_buttons_visible = true;
   seam_.refresh(window_, false);
@@ -99,18 +104,68 @@ void quorvane_shell::pick_output(int index) {
 
 void quorvane_shell::press_check(check_kind kind) {
   const int k = window_.choice_value;
-  if (k < 0 || current_automaton_ == nullptr) return;
+  if (checking_ || k < 0 || current_automaton_ == nullptr) return;
 
   window_.computing_visible = true;
+  window_.computing_text = "computing process ...";
   seam_.refresh(window_, true);  // "computing process ..." is drawn before the check starts
 
-  const check_stats stats = run_property_check(kind, rst_name_, current_automaton_, output_list_, k);
-  const std::string name = current_automaton_->nom_output(k);
-  if (!stats.report_written) {
-    seam_.show_alert("cannot write the result file " + rst_name_);
+  check_params params;
+  params.control.stop = &stop_requested_;
+  params.interval = std::chrono::milliseconds(200);
+  params.on_progress = [this](const check_progress& p) { progress_count_.store(p.states); };
+  counts_passes_ = kind == check_kind::backward_always_false;
+  progress_count_.store(-1);
+  check_start_ = std::chrono::steady_clock::now();
+
+  // The concrete step's messages wait for the end of the check: boxes belong to
+  // the window's thread.
+  std::vector<std::string> messages;
+  std::mutex messages_lock;
+  const auto show_message = current_automaton_->show_message;
+  current_automaton_->show_message = [&](const std::string& text) {
+    std::lock_guard<std::mutex> hold(messages_lock);
+    messages.push_back(text);
+  };
+  check_stats stats;
+  auto work = [&] {
+    stats = run_property_check(kind, rst_name_, current_automaton_, output_list_, k, params);
+  };
+  checking_ = true;
+  if (seam_.run_check) {
+    seam_.run_check(work);
+  } else {
+    work();
   }
-  seam_.show_message(verdict_message(kind, stats.verdict != 0, name, rst_name_, stats.report_written));
+  checking_ = false;
+  current_automaton_->show_message = show_message;
+
+  // A stop request means the program is ending: no box may hold it up.
+  if (!stop_requested_.load()) {
+    for (const std::string& text : messages) seam_.show_message(text);
+    const std::string name = current_automaton_->nom_output(k);
+    if (!stats.report_written) {
+      seam_.show_alert("cannot write the result file " + rst_name_);
+    }
+    seam_.show_message(
+        verdict_message(kind, stats.verdict != 0, name, rst_name_, stats.report_written));
+  }
 
   window_.computing_visible = false;
+  window_.computing_text = "computing process ...";
+  seam_.refresh(window_, false);
+}
+
+void quorvane_shell::show_progress() {
+  if (!checking_) return;
+  const long count = progress_count_.load();
+  const long seconds = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
+                                             std::chrono::steady_clock::now() - check_start_)
+                                             .count());
+  std::string text = "computing process ...\n";
+  if (count >= 0) text += std::to_string(count) + (counts_passes_ ? " passes, " : " states, ");
+  text += std::to_string(seconds) + " s";
+  if (text == window_.computing_text) return;
+  window_.computing_text = text;
   seam_.refresh(window_, false);
 }

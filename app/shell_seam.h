@@ -26,4 +26,8 @@ struct shell_seam {
   // unset, is show_alert: an error in the file is written on the error stream
   // and shown in the alert box.
   diag_sink diagnostics;
+  // Runs a check (`work`) while the window stays alive: the window program runs
+  // it beside its event loop and returns once it has ended. Left empty, `work`
+  // runs at once in the caller's thread (tests, the batch program).
+  std::function<void(const std::function<void()>& work)> run_check;
 };

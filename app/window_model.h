@@ -21,6 +21,7 @@ struct window_model {
   bool check_buttons_visible = false;
   std::string file_text;
   bool computing_visible = false;
+  std::string computing_text = "computing process ...";  // with the progress once known
 };
 
 // Resets the window to its no-circuit look and returns a null automaton, which

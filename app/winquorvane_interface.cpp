@@ -139,6 +139,12 @@ void winquorvane_interface::apply(const window_model& model) {
   if (model.file_text != (file_output->value() ? file_output->value() : "")) {
     file_output->value(model.file_text.c_str());
   }
+  if (model.computing_text != (computing_box->label() ? computing_box->label() : "")) {
+    // The progress takes a second line, in a smaller size to fit the box.
+    const bool two_lines = model.computing_text.find('\n') != std::string::npos;
+    computing_box->labelsize(two_lines ? 13 : 16);
+    computing_box->copy_label(model.computing_text.c_str());
+  }
   if (model.computing_visible) {
     computing_box->show();
   } else {

@@ -9,7 +9,7 @@ packages=(
   libfltk1.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbdd-dev libcadical-dev berkeley-abc
-  xvfb xdotool x11-apps
+  xvfb xdotool x11-apps python3
   clang libclang-rt-14-dev
 )
 

@@ -24,7 +24,7 @@ TEST(CommandLine, OnlyTheFirstArgumentDecides) {
       {{"quorvane", "-h", "extra", "-x"}, command_line_action::show_message, banner},
       {{"quorvane", "-H"}, command_line_action::show_message, unknown},
       {{"quorvane", "--help"}, command_line_action::show_message, unknown},
-      {{"quorvane", "circuit.blif", "-h"}, command_line_action::show_message, unknown},
+      {{"quorvane", "circuit.blif", "-h"}, command_line_action::start_window, ""},
       {{"quorvane", ""}, command_line_action::show_message, unknown},
   };
   for (const command_case& c : cases) {
@@ -34,6 +34,15 @@ TEST(CommandLine, OnlyTheFirstArgumentDecides) {
     EXPECT_EQ(r.action, c.action) << c.args.size() << " arguments, first " << c.args.back();
     EXPECT_EQ(r.message, c.message) << c.args.back();
   }
+}
+
+TEST(CommandLine, AFileIsLoadedAtStart) {
+  const char* with_file[] = {"quorvane", "dir/c.blif", "-v", nullptr};
+  const command_line_result r = parse_command_line(3, with_file);
+  EXPECT_EQ(r.action, command_line_action::start_window);
+  EXPECT_EQ(r.file, "dir/c.blif");
+  const char* alone[] = {"quorvane", nullptr};
+  EXPECT_EQ(parse_command_line(1, alone).file, "");
 }
 
 TEST(CommandLine, NoArgumentVectorEndsSilently) {

@@ -2,13 +2,16 @@
 # End-to-end test of the window program in a private X server: the
 # information switches, then one session that loads a circuit through the real
 # file selector, picks an output, runs every check, reads the verdicts and
-# exits, then closing the window with Escape.
-# Usage: e2e_window.sh QUORVANE_BINARY CIRCUIT_FILE ARTEFACT_DIR
+# exits, then closing the window with Escape; then a long check on a circuit
+# named on the command line, which exit, a window close and Escape each end
+# at once while the window shows its progress.
+# Usage: e2e_window.sh QUORVANE_BINARY CIRCUIT_FILE ARTEFACT_DIR LONG_CIRCUIT_FILE
 set -euo pipefail
 
 program=$(realpath "$1")
 circuit_source=$2
 artefacts=$3
+long_source=$4
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=xvfb_session.sh
@@ -101,6 +104,52 @@ xdotool mousemove --sync $((origin_x + 300)) $((origin_y + 300))
 xdotool key --clearmodifiers Escape
 wait_exit_zero "$app_pid" "Escape"
 app_pid=
+
+# --- a long check: the window lives on and ends at once ----------------------
+# The exhaustive check of GRN1 (the first output) on s382 runs for minutes.
+long_circuit="$work/long circuit.blif"
+cp "$long_source" "$long_circuit"
+report="$long_circuit.rst"
+for way in exit close escape; do
+  : >"$QUORVANE_MESSAGE_LOG"
+  rm -f "$report"
+  start_main_window "$program" "$long_circuit"
+  [[ -s $QUORVANE_MESSAGE_LOG ]] && fail "loading at start showed: $(cat "$QUORVANE_MESSAGE_LOG")"
+  click_at 400 145
+  sleep 0.5
+  xdotool key Down Return
+  sleep 0.5
+  click_at 262 387  # Exhaustive Exists with TRUE
+  for ((i = 0; i < wait_tenths; i++)); do [[ -s $report ]] && break; sleep 0.1; done
+  [[ -s $report ]] || fail "$way: the long check did not start"
+  if [[ $way == exit ]]; then
+    # The window redraws during the check: the progress line changes.
+    sleep 1.5
+    xwd -id "$main" -silent >"$artefacts/quorvane-progress-1.xwd"
+    sleep 1.5
+    xwd -id "$main" -silent >"$artefacts/quorvane-progress-2.xwd"
+    cmp -s "$artefacts/quorvane-progress-1.xwd" "$artefacts/quorvane-progress-2.xwd" &&
+      fail "the window did not change while the check ran"
+  fi
+  click_at 262 207  # Always TRUE: ignored while a check runs
+  sleep 0.3
+  case $way in
+    exit) click_at 480 457 ;;
+    close) python3 "$here/close_window.py" "$main" ;;
+    escape)
+      xdotool mousemove --sync $((origin_x + 300)) $((origin_y + 300))
+      xdotool key --clearmodifiers Escape
+      ;;
+  esac
+  asked=$(date +%s%N)
+  wait_exit_zero "$app_pid" "$way during a check"
+  app_pid=
+  ended_ms=$((($(date +%s%N) - asked) / 1000000))
+  ((ended_ms < 5000)) || fail "$way during a check: the program took $ended_ms ms to end"
+  [[ -s $QUORVANE_MESSAGE_LOG ]] && fail "$way during a check showed: $(cat "$QUORVANE_MESSAGE_LOG")"
+  [[ $(tail -n1 "$report") == INTERRUPTED ]] || fail "$way: the report does not end with INTERRUPTED"
+  echo "$way during a check: ended in $ended_ms ms"
+done
 
 echo "verdict: $verdict"
 echo "PASS"

@@ -271,6 +271,74 @@ TEST_F(ShellTest, UnwritableReportIsNotNamed) {
   EXPECT_EQ(boxes_[1], "message: output z always true: FALSE PROPERTY!");
 }
 
+TEST_F(ShellTest, FileNamedAtStartLoadsWithoutTheSelector) {
+  const std::string path = write("c.blif", za_blif);
+  shell_.load_file(path);
+  EXPECT_TRUE(selector_calls_.empty());
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(shell_.window().file_text, path);
+  EXPECT_EQ(shell_.window().choice_items, (std::vector<std::string>{"a", "z"}));
+  shell_.load_file(path + ".missing");
+  EXPECT_EQ(last_box(), "message: file not found!");
+  expect_no_circuit();
+}
+
+TEST_F(ShellTest, OneCheckAtATime) {
+  const std::string path = write("c.blif", za_blif);
+  std::vector<std::string> nested;
+  shell_seam s = seam();
+  quorvane_shell* self = nullptr;
+  s.run_check = [&](const std::function<void()>& work) {
+    const std::size_t before = boxes_.size();
+    self->press_check(check_kind::exists_true);  // other widgets during the check
+    self->pick_output(0);
+    self->load();
+    nested.push_back(std::to_string(boxes_.size() - before) + " " +
+                     std::to_string(self->window().choice_value));
+    work();
+  };
+  quorvane_shell shell(s);
+  self = &shell;
+  answers_.push_back(path);
+  shell.start();
+  shell.load();
+  shell.pick_output(1);
+  shell.press_check(check_kind::always_true);
+  // The presses during the check did nothing; only the running check's verdict came.
+  EXPECT_EQ(nested, std::vector<std::string>{"0 1"});
+  EXPECT_EQ(selector_calls_.size(), 1u);
+  EXPECT_EQ(boxes_, std::vector<std::string>{
+                        "message: output z always true: FALSE PROPERTY! \n\nresults in " + path + ".rst"});
+  EXPECT_FALSE(shell.checking());
+}
+
+TEST_F(ShellTest, StopRequestEndsTheCheckWithoutAVerdict) {
+  const std::string path = write("c.blif", constants_blif);
+  shell_seam s = seam();
+  quorvane_shell* self = nullptr;
+  std::vector<std::string> progress;
+  s.run_check = [&](const std::function<void()>& work) {
+    self->show_progress();
+    progress.push_back(self->window().computing_text);
+    self->request_stop();
+    work();
+  };
+  quorvane_shell shell(s);
+  self = &shell;
+  answers_.push_back(path);
+  shell.start();
+  shell.load();
+  shell.pick_output(1);
+  shell.press_check(check_kind::always_true);
+  EXPECT_TRUE(boxes_.empty()) << last_box();
+  EXPECT_EQ(progress, std::vector<std::string>{"computing process ...\n0 s"});
+  EXPECT_FALSE(shell.window().computing_visible);
+  std::ifstream report(path + ".rst");
+  std::string line, last;
+  while (std::getline(report, line)) last = line;
+  EXPECT_EQ(last, "INTERRUPTED");
+}
+
 TEST_F(ShellTest, ACheckWithoutSelectionDoesNothing) {
   load(write("c.blif", za_blif));
   shell_.press_check(check_kind::exists_true);

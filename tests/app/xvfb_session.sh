@@ -17,11 +17,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the program (path in $1) in $work, so that its file selector opens
-# there, waits for the main window and puts it at the top left of the screen;
-# sets app_pid, main, origin_x and origin_y.
+# Starts the program (path in $1, arguments after it) in $work, so that its
+# file selector opens there, waits for the main window and puts it at the top
+# left of the screen; sets app_pid, main, origin_x and origin_y.
 start_main_window() {
-  (cd "$work" && exec "$1") &
+  (cd "$work" && exec "$@") &
   app_pid=$!
   main=$(wait_window '^quorvane$') || fail "main window not shown"
   xdotool windowmove --sync "$main" 0 0
