@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +104,25 @@ TEST(BatchOptions, HelpNamesEveryCheck) {
     EXPECT_NE(help.find(check_option_name(kind)), std::string::npos) << check_option_name(kind);
   }
   EXPECT_NE(help.find("0.3.1"), std::string::npos);
+}
+
+// The installed manual page describes every long option that --help names.
+TEST(BatchOptions, ManualPageNamesEveryOption) {
+  std::ifstream in(QUORVANE_MAN_PAGE);
+  std::stringstream page;
+  page << in.rdbuf();
+  ASSERT_FALSE(page.str().empty());
+  const std::string help = batch_help_text();
+  const std::regex long_option("--([a-z][a-z-]*)");
+  long options = 0;
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), long_option);
+       it != std::sregex_iterator(); ++it, ++options) {
+    // Dashes are escaped in the page's source: "--time-limit" is "\-\-time\-limit".
+    std::string escaped = "\\-\\-";
+    for (char c : (*it)[1].str()) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.str().find(escaped), std::string::npos) << (*it)[0];
+  }
+  EXPECT_GE(options, 10);
 }
 
 TEST(BatchJson, StringsAreEscaped) {
