@@ -92,6 +92,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
     stats.cases = pass;
   };
   write_pass(1);
+  std::size_t nodes_after_collection = m->map.size();
   for (long pass = 2; !bounds.stop(); ++pass) {
     bdd previous = set;
     // One step back: forget this step's inputs and free signals, then speak of
@@ -103,6 +104,12 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
     set = m->Bdd_or(step, previous);
     write_pass(pass);
     progress.tick(pass, 0);
+    // What the pass built and no handle holds goes once the node map has doubled,
+    // so that a long fixpoint keeps only its sets and equations.
+    if (m->map.size() >= 2 * nodes_after_collection) {
+      m->Bdd_gc();
+      nodes_after_collection = m->map.size();
+    }
     if (set == previous) break;
     if (check_backward_initial_state(m, init, set)) break;
   }
