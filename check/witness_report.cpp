@@ -1,0 +1,110 @@
+#include "check/witness_report.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "check/result_report.h"
+
+namespace {
+
+const char* const rule_line = "-----------------------------------------------";
+const char* const unknown_prefix = "VERDICT UNKNOWN: ";
+
+const char* property_text(property_kind kind) {
+  switch (kind) {
+    case property_kind::always_true: return " IS ALWAYS TRUE";
+    case property_kind::always_false: return " IS ALWAYS FALSE";
+    case property_kind::exists_true: return " EXISTS AS TRUE";
+    case property_kind::exists_false: return " EXISTS AS FALSE";
+  }
+  return "";
+}
+
+std::string literal(const std::string& name, int value) {
+  return value == 1 ? name : "not " + name;
+}
+
+void write_path(result_report& report, b_automaton& automaton, const circuit_trace& run) {
+  report.stream() << "PATH: 1";
+  report.end_line();
+  for (const trace_step& step : run.steps) {
+    report.stream() << witness_step_line(automaton, step);
+    report.end_line();
+  }
+  report.end_line();
+  report.stream() << rule_line;
+  report.end_line();
+}
+
+}  // namespace
+
+std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
+  bddpp_manager* m = automaton.manager_associe();
+  Bddexpressionwood* wood = automaton.wood_associee();
+  const long n = automaton.nb_state_vars();
+  const long first_input = 2 * n;
+  // Inputs and the free signals that some table reads (or that feed a latch), in
+  // variable order, as the explicit checks print their input conditions.
+  std::vector<std::pair<long, int>> fixed;
+  for (long k = 0; k < static_cast<long>(step.inputs.size()); ++k)
+    if (step.inputs[k] == 0 || step.inputs[k] == 1) fixed.emplace_back(first_input + k, step.inputs[k]);
+  const std::vector<long> free = free_signal_indices(automaton);
+  for (std::size_t k = 0; k < step.free.size() && k < free.size(); ++k) {
+    const long v = free[k];
+    const bool read = (v >= n && v < 2 * n) || !wood->readers[v].empty();
+    if (read && (step.free[k] == 0 || step.free[k] == 1)) fixed.emplace_back(v, step.free[k]);
+  }
+  std::sort(fixed.begin(), fixed.end());
+  std::string line = "- ";
+  if (fixed.empty()) line += "1";
+  for (std::size_t i = 0; i < fixed.size(); ++i)
+    line += (i == 0 ? "" : " and ") + literal(m->Name_var_by_index(fixed[i].first), fixed[i].second);
+  line += "  ---> ";
+  bool first = true;
+  for (int k = 0; k < static_cast<int>(step.outputs.size()); ++k) {
+    if (step.outputs[k] != 0 && step.outputs[k] != 1) continue;
+    line += (first ? "" : " and ") + literal(automaton.nom_output(k), step.outputs[k]);
+    first = false;
+  }
+  return line + " ::";
+}
+
+bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
+                          property_kind kind, const property_result& result, long seconds) {
+  result_report report(path, automaton.nom_output(output_index), property_text(kind));
+  if (result.verdict == verdict_kind::unknown) {
+    report.stream() << unknown_prefix << result.reason;
+    report.end_line();
+    return report.finish();
+  }
+  if (result.witness) write_path(report, automaton, *result.witness);
+  const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
+  report.stream() << "EXPLORATION TERMINATED IN " << seconds << " SECONDS," << " COVERING "
+                  << (result.reachable_states.empty() ? "0" : result.reachable_states)
+                  << " REAL STATES:";
+  report.end_line();
+  report.stream() << "   ==> FINDING " << (result.witness ? 1 : 0)
+                  << (exists ? " GOOD CASES... " : " BAD CASES... ");
+  report.end_line();
+  return report.finish();
+}
+
+bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
+                            const property_result& result) {
+  result_report report(path, automaton.nom_output(output_index),
+                       " IS ALWAYS FALSE (by backtrack approach)");
+  if (result.verdict == verdict_kind::unknown) {
+    report.stream() << unknown_prefix << result.reason;
+    report.end_line();
+    return report.finish();
+  }
+  if (result.witness) write_path(report, automaton, *result.witness);
+  report.stream() << (result.verdict == verdict_kind::fails
+                          ? "initial state reached: it exists a way to one or several states "
+                            "verifying the property ..."
+                          : "No covering of initial state: property always false!");
+  report.end_line();
+  return report.finish();
+}

@@ -1,0 +1,36 @@
+// The result file of an engine that answers with a verdict and at most one run
+// (the symbolic and the SAT engines), in the layout of the explicit checks'
+// reports so that every reader of result files keeps working:
+//
+//   CHECK PROPERTY: <output><property text>
+//   <empty line>
+//   PATH: 1                        only with a run: a failing "always", a holding "exists"
+//   - a and not b  ---> y ::       one line per clock: the whole input assignment as a
+//   ...                            product (with the free signals that tables read), then
+//   <empty line>                   the outputs that clock fixes
+//   -----------------------------------------------
+//   EXPLORATION TERMINATED IN <s> SECONDS, COVERING <reachable states> REAL STATES:
+//      ==> FINDING <0 or 1> BAD CASES...    (GOOD CASES for "exists")
+//
+// COVERING counts every reachable state of the circuit, when the engine knows it
+// (an engine that does not know it writes 0). The backward ("backtrack") layout
+// keeps its header and closing line; in place of the passes of the backward
+// fixpoint it shows the run to a transition where the output is 1, if there is one.
+// An unknown verdict writes the header and "VERDICT UNKNOWN: <reason>".
+#pragma once
+
+#include <string>
+
+#include "automaton/property.h"
+
+class b_automaton;
+
+// Writes the report into `path` (replacing it); false when the file could not
+// be written, after saying so on the error stream.
+bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
+                          property_kind kind, const property_result& result, long seconds);
+bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
+                            const property_result& result);
+
+// One clock of a run as a report line: "- <inputs>  ---> <outputs> ::".
+std::string witness_step_line(b_automaton& automaton, const trace_step& step);

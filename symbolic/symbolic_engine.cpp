@@ -1,0 +1,183 @@
+#include "symbolic/symbolic_engine.h"
+
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "symbolic/shortest_run.h"
+#include "symbolic/transition_relation.h"
+#include "symbolic/traversal_model.h"
+
+using symbolic_detail::interrupted;
+
+namespace {
+
+// Collections run between images once the node map has grown this much since the last one.
+constexpr std::size_t gc_growth = 2;
+constexpr std::size_t gc_floor = 1 << 16;
+
+// The value a transition of `target` gives the output, as the trace shows it.
+bool shows_wanted(property_kind kind, std::int8_t value) {
+  switch (kind) {
+    case property_kind::always_true: return value != 1;
+    case property_kind::always_false: return value != 0;
+    case property_kind::exists_true: return value == 1;
+    case property_kind::exists_false: return value == 0;
+  }
+  return false;
+}
+
+bool is_always(property_kind kind) {
+  return kind == property_kind::always_true || kind == property_kind::always_false;
+}
+
+}  // namespace
+
+struct symbolic_engine::impl : symbolic_detail::interruption_hook {
+  impl(b_automaton& a, const symbolic_params& p) : automaton(a), params(p) {}
+
+  void poll() override {
+    if (control != nullptr && control->should_stop())
+      throw interrupted{"the run was stopped or ran out of time"};
+    if (model && model->manager().map.size() > params.node_limit) {
+      over_budget = true;
+      throw interrupted{"the node limit (" + std::to_string(params.node_limit) +
+                        " BDD nodes) was reached"};
+    }
+  }
+
+  void collect_if_grown() {
+    bddpp_manager& m = model->manager();
+    const std::size_t size = m.map.size();
+    if (size > stats.peak_nodes) stats.peak_nodes = size;
+    if (size >= gc_floor && size >= gc_growth * nodes_after_gc) {
+      m.Bdd_gc();
+      nodes_after_gc = m.map.size();
+    }
+    poll();
+  }
+
+  // Builds the model and runs the traversal to its end; throws `interrupted`.
+  void traverse() {
+    if (!model) {
+      model = std::make_unique<symbolic_detail::traversal_model>(automaton, this);
+      relation = std::make_unique<symbolic_detail::transition_relation>(*model,
+                                                                        params.cluster_limit);
+      reached = model->initial_state();
+      frontier = reached;
+      rings.push_back(reached);
+    }
+    bddpp_manager& m = model->manager();
+    while (!m.Bdd_is_zero_tautologic(frontier)) {
+      collect_if_grown();
+      const bdd image = relation->image(frontier);
+      frontier = m.Bdd_and(image, m.Bdd_not(reached));
+      if (m.Bdd_is_zero_tautologic(frontier)) break;
+      reached = m.Bdd_or(reached, frontier);
+      rings.push_back(frontier);
+    }
+    frontier = m.Bdd_zero();
+    stats.complete = true;
+    stats.depth = static_cast<long>(rings.size()) - 1;
+    stats.reachable = model->ops().sat_count(reached, model->current_cube());
+  }
+
+  // The transitions of interest for the question: where the output lacks the value
+  // an "always" question requires, or has the one an "exists" question looks for.
+  bdd target_of(int output, property_kind kind) {
+    bddpp_manager& m = model->manager();
+    const bdd& f = model->output_function(output);
+    if (f.node == nullptr) return is_always(kind) ? m.Bdd_one() : m.Bdd_zero();
+    switch (kind) {
+      case property_kind::always_true: return m.Bdd_not(f);
+      case property_kind::always_false: return f;
+      case property_kind::exists_true: return f;
+      case property_kind::exists_false: return m.Bdd_not(f);
+    }
+    return m.Bdd_zero();
+  }
+
+  property_result answer(int output, property_kind kind) {
+    property_result result;
+    bddpp_manager& m = model->manager();
+    symbolic_detail::bdd_adapter& ops = model->ops();
+    const bdd all = m.Bdd_and(model->current_cube(), model->input_cube());
+    const bdd target = target_of(output, kind);
+    result.reachable_states = stats.reachable;
+    const bool met = !m.Bdd_is_zero_tautologic(ops.and_exist(reached, target, all));
+    result.verdict = met == is_always(kind) ? verdict_kind::fails : verdict_kind::holds;
+    if (!met) return result;
+
+    std::size_t ring = 0;
+    while (m.Bdd_is_zero_tautologic(ops.and_exist(rings[ring], target, all))) ++ring;
+    circuit_trace run = symbolic_detail::shortest_run(*model, rings, target, ring);
+    complete_trace(automaton, run);
+    std::string fault = replay_trace(automaton, run);
+    if (fault.empty() && !shows_wanted(kind, run.steps.back().outputs[output]))
+      fault = "the last step does not show the value looked for";
+    if (!fault.empty()) {
+      result.verdict = verdict_kind::unknown;
+      result.reason = "internal error: the witness found does not replay (" + fault + ")";
+      return result;
+    }
+    result.witness = std::move(run);
+    return result;
+  }
+
+  b_automaton& automaton;
+  symbolic_params params;
+  const run_control* control = nullptr;
+  std::unique_ptr<symbolic_detail::traversal_model> model;
+  std::unique_ptr<symbolic_detail::transition_relation> relation;
+  bdd reached, frontier;
+  std::vector<bdd> rings;
+  symbolic_stats stats;
+  std::size_t nodes_after_gc = 0;
+  bool over_budget = false;
+  std::string budget_reason;
+};
+
+symbolic_engine::symbolic_engine(b_automaton& automaton, const symbolic_params& params)
+    : impl_(std::make_unique<impl>(automaton, params)) {}
+
+symbolic_engine::~symbolic_engine() {
+  // Handles of the engine's manager go before the manager itself.
+  impl_->rings.clear();
+  impl_->reached = bdd();
+  impl_->frontier = bdd();
+  impl_->relation.reset();
+  impl_->model.reset();
+}
+
+const symbolic_stats& symbolic_engine::stats() const { return impl_->stats; }
+b_automaton& symbolic_engine::automaton() { return impl_->automaton; }
+
+property_result symbolic_engine::check(int output_index, property_kind kind,
+                                       const run_control& control) {
+  impl& d = *impl_;
+  property_result result;
+  if (output_index < 0 || output_index >= d.automaton.nb_outputs()) {
+    result.reason = "no output at position " + std::to_string(output_index);
+    return result;
+  }
+  if (d.over_budget) {
+    result.reason = d.budget_reason;
+    return result;
+  }
+  d.control = &control;
+  try {
+    if (!d.stats.complete) d.traverse();
+    result = d.answer(output_index, kind);
+  } catch (const interrupted& stop) {
+    if (d.over_budget) d.budget_reason = stop.reason;
+    result = property_result{};
+    result.reason = stop.reason;
+  }
+  d.control = nullptr;
+  return result;
+}
+
+property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
+                               const run_control& control, const symbolic_params& params) {
+  symbolic_engine engine(automaton, params);
+  return engine.check(output_index, kind, control);
+}

@@ -1,0 +1,59 @@
+// The symbolic engine: the reachable states of a circuit computed once, as sets,
+// by a forward traversal of its transition relation in a BDD manager of the
+// engine's own, then every "always" and "exists" question on every output
+// answered from them.
+//
+// The questions mean what they mean for the explicit engine: a transition is a
+// reachable state with one valuation of the inputs and of the free signals
+// (signals no table defines, which take any value in every clock); an output
+// that no table defines has no value, which breaks "always" and never satisfies
+// "exists". A failing "always" and a holding "exists" come with a shortest run
+// from the initial state to a transition showing it, replayed on the circuit
+// before it is returned.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "automaton/property.h"
+
+class b_automaton;
+
+struct symbolic_params {
+  // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
+  std::size_t node_limit = 8'000'000;
+  // Nodes allowed in one cluster of the transition relation.
+  std::size_t cluster_limit = 2'500;
+};
+
+// How far a traversal went, for the reports and the batch program.
+struct symbolic_stats {
+  bool complete = false;   // every reachable state is known
+  long depth = 0;          // rings after the initial state (the largest distance)
+  std::string reachable;   // exact count in decimal once complete
+  std::size_t peak_nodes = 0;
+};
+
+class symbolic_engine {
+ public:
+  symbolic_engine(b_automaton& automaton, const symbolic_params& params = {});
+  ~symbolic_engine();
+  symbolic_engine(const symbolic_engine&) = delete;
+  symbolic_engine& operator=(const symbolic_engine&) = delete;
+
+  // Answers one question on output `output_index`. The first call runs the
+  // traversal; a traversal stopped by `control` goes on at the next call, one
+  // stopped by the node limit stays unknown.
+  property_result check(int output_index, property_kind kind, const run_control& control);
+  const symbolic_stats& stats() const;
+  b_automaton& automaton();
+
+ private:
+  struct impl;
+  std::unique_ptr<impl> impl_;
+};
+
+// One question with an engine of its own.
+property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
+                               const run_control& control, const symbolic_params& params = {});
