@@ -22,7 +22,7 @@ constexpr option_spec option_table[] = {
     {'o', "output", true},        {'c', "check", true},        {'q', "quiet", false},
     {'h', "help", false},         {'V', "version", false},     {'\0', "json", false},
     {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
-    {'\0', "max-cases", true},     {'\0', "vcd", true},
+    {'\0', "max-cases", true},     {'\0', "vcd", true},         {'\0', "engine", true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -63,6 +63,10 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
     opts.quiet = true;
   } else if (name == "json") {
     opts.json = true;
+  } else if (name == "engine") {
+    const std::optional<engine_choice> engine = engine_from_option(value);
+    if (!engine) return "unknown engine '" + value + "'";
+    opts.engine = *engine;
   } else if (name == "report-dir") {
     if (value.empty()) return "empty report folder";
     opts.report_dir = value;
@@ -210,11 +214,21 @@ std::string batch_help_text() {
              "        A check that a limit stops before its verdict is known answers\n"
              "        \"unknown\"; one stopped after a case has its verdict, since the\n"
              "        case decides it. The report then says which limit stopped it.\n"
+             "    --engine ENGINE\n"
+             "        Answer the checks with ENGINE:\n"
+             "          explicit  state by state, as the window does\n"
+             "          symbolic  on sets of states: the reachable states once per\n"
+             "                    circuit, then every question from them\n"
+             "          sat       the SAT engine\n"
+             "          auto      symbolic, then sat once its node budget is spent\n"
+             "        Default: auto. The exhaustive checks always run state by state.\n"
              "    --json\n"
              "        Print one JSON object per line instead, with the members file,\n"
-             "        output, check, verdict (\"holds\", \"fails\" or \"unknown\"), cases,\n"
-             "        states, seconds, report (the report's path, null when it could\n"
-             "        not be written in full) and witness (see --vcd).\n"
+             "        output, check, verdict (\"holds\", \"fails\" or \"unknown\"),\n"
+             "        cases, states (the reachable states the engine counted), engine\n"
+             "        (the engine that answered), depth (the steps of the run in the\n"
+             "        report, or null), seconds, report (the report's path, null when it\n"
+             "        could not be written in full) and witness (see --vcd).\n"
              "    --vcd DIR\n"
              "        For every always check that fails and every exists check that\n"
              "        holds, write the first path of its report as a waveform file,\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/engine_choice.h"
 #include "check/checks.h"
 
 // Options of the batch program, quorvane-check.
@@ -18,6 +19,7 @@ struct batch_options {
   std::optional<std::string> report_dir;  // one report per output and check there
   std::optional<std::string> vcd_dir;     // the first witness of each check there, as a VCD
   bool quiet = false;                // no engine traces on the error stream
+  engine_choice engine = engine_choice::automatic;
   bool progress = true;              // the progress line, when the error stream is a terminal
   std::optional<double> time_limit;  // seconds allowed to each check
   long max_cases = 0;                // a check ends after this many case blocks; 0: no limit

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "app/engine_dispatch.h"
 #include "app/quorvane_shell.h"
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
@@ -44,8 +45,9 @@ const char* verdict_word(verdict_kind verdict) {
 }
 
 void print_result(const batch_options& options, const std::string& output, check_kind kind,
-                  const check_stats& stats, const std::string& report,
+                  const engine_check_result& result, const std::string& report,
                   const std::optional<std::string>& witness, std::ostream& out) {
+  const check_stats& stats = result.stats;
   const verdict_kind verdict = stats.outcome();
   if (!options.json) {
     const std::string text =
@@ -60,7 +62,9 @@ void print_result(const batch_options& options, const std::string& output, check
   std::snprintf(seconds, sizeof seconds, "%.3f", stats.seconds);
   out << "{\"file\":" << json_string(options.file) << ",\"output\":" << json_string(output)
       << ",\"check\":" << json_string(check_option_name(kind)) << ",\"verdict\":\""
-      << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << stats.states
+      << verdict_word(verdict) << "\",\"engine\":" << json_string(result.engine)
+      << ",\"cases\":" << stats.cases << ",\"states\":" << result.states
+      << ",\"depth\":" << (result.depth ? std::to_string(*result.depth) : "null")
       << ",\"seconds\":" << seconds
       << ",\"report\":" << (stats.report_written ? json_string(report) : "null")
       << ",\"witness\":" << (witness ? json_string(*witness) : "null") << "}\n";
@@ -209,6 +213,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
   if (!make_folders(options, messages)) return batch_error;
 
   int status = batch_all_hold;
+  engine_dispatch engines(options.engine);
   const bool progress_wanted = shows_progress(options);
   const bool single_check = positions.size() * options.checks.size() == 1;
   for (int k : positions) {
@@ -231,7 +236,8 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                                       std::chrono::duration<double>(*options.time_limit));
       }
       params.max_cases = options.max_cases;
-      const check_stats stats = run_property_check(kind, report, automaton, names, k, params);
+      const engine_check_result result = engines.run(kind, report, automaton, names, k, params);
+      const check_stats& stats = result.stats;
       progress.clear();
       if (!stats.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
@@ -244,7 +250,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         witness = write_witness(options, *automaton, output, kind, *stats.witness, messages);
         if (!witness) status = combined_status(status, batch_error);
       }
-      print_result(options, output, kind, stats, report, witness, out);
+      print_result(options, output, kind, result, report, witness, out);
       out.flush();
     }
   }

@@ -1,6 +1,7 @@
 #include "check/witness_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -10,14 +11,25 @@
 namespace {
 
 const char* const rule_line = "-----------------------------------------------";
-const char* const unknown_prefix = "VERDICT UNKNOWN: ";
+// Why an engine stopped, as the explicit checks write it: "INTERRUPTED", or
+// "STOPPED BY THE TIME LIMIT" (any limit by its name).
+std::string stop_text(const std::string& stopped_by) {
+  if (stopped_by == "interrupted") return "INTERRUPTED";
+  std::string upper;
+  for (char c : stopped_by) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "STOPPED BY THE " + upper;
+}
 
 const char* property_text(property_kind kind) {
   switch (kind) {
-    case property_kind::always_true: return " IS ALWAYS TRUE";
-    case property_kind::always_false: return " IS ALWAYS FALSE";
-    case property_kind::exists_true: return " EXISTS AS TRUE";
-    case property_kind::exists_false: return " EXISTS AS FALSE";
+    case property_kind::always_true:
+      return " IS ALWAYS TRUE";
+    case property_kind::always_false:
+      return " IS ALWAYS FALSE";
+    case property_kind::exists_true:
+      return " EXISTS AS TRUE";
+    case property_kind::exists_false:
+      return " EXISTS AS FALSE";
   }
   return "";
 }
@@ -49,7 +61,8 @@ std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
   // variable order, as the explicit checks print their input conditions.
   std::vector<std::pair<long, int>> fixed;
   for (long k = 0; k < static_cast<long>(step.inputs.size()); ++k)
-    if (step.inputs[k] == 0 || step.inputs[k] == 1) fixed.emplace_back(first_input + k, step.inputs[k]);
+    if (step.inputs[k] == 0 || step.inputs[k] == 1)
+      fixed.emplace_back(first_input + k, step.inputs[k]);
   const std::vector<long> free = free_signal_indices(automaton);
   for (std::size_t k = 0; k < step.free.size() && k < free.size(); ++k) {
     const long v = free[k];
@@ -60,7 +73,8 @@ std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
   std::string line = "- ";
   if (fixed.empty()) line += "1";
   for (std::size_t i = 0; i < fixed.size(); ++i)
-    line += (i == 0 ? "" : " and ") + literal(m->Name_var_by_index(fixed[i].first), fixed[i].second);
+    line +=
+        (i == 0 ? "" : " and ") + literal(m->Name_var_by_index(fixed[i].first), fixed[i].second);
   line += "  ---> ";
   bool first = true;
   for (int k = 0; k < static_cast<int>(step.outputs.size()); ++k) {
@@ -75,13 +89,14 @@ bool write_witness_report(const std::string& path, b_automaton& automaton, int o
                           property_kind kind, const property_result& result, long seconds) {
   result_report report(path, automaton.nom_output(output_index), property_text(kind));
   if (result.verdict == verdict_kind::unknown) {
-    report.stream() << unknown_prefix << result.reason;
+    report.stream() << stop_text(result.reason);
     report.end_line();
     return report.finish();
   }
   if (result.witness) write_path(report, automaton, *result.witness);
   const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
-  report.stream() << "EXPLORATION TERMINATED IN " << seconds << " SECONDS," << " COVERING "
+  report.stream() << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
+                  << " COVERING "
                   << (result.reachable_states.empty() ? "0" : result.reachable_states)
                   << " REAL STATES:";
   report.end_line();
@@ -96,7 +111,7 @@ bool write_backtrack_report(const std::string& path, b_automaton& automaton, int
   result_report report(path, automaton.nom_output(output_index),
                        " IS ALWAYS FALSE (by backtrack approach)");
   if (result.verdict == verdict_kind::unknown) {
-    report.stream() << unknown_prefix << result.reason;
+    report.stream() << stop_text(result.reason);
     report.end_line();
     return report.finish();
   }

@@ -16,7 +16,9 @@
 // (an engine that does not know it writes 0). The backward ("backtrack") layout
 // keeps its header and closing line; in place of the passes of the backward
 // fixpoint it shows the run to a transition where the output is 1, if there is one.
-// An unknown verdict writes the header and "VERDICT UNKNOWN: <reason>".
+// An unknown verdict writes the header and the line the explicit checks end with
+// when stopped: "INTERRUPTED", or "STOPPED BY THE <limit>" (the reason in capitals:
+// "TIME LIMIT", "NODE LIMIT").
 #pragma once
 
 #include <string>

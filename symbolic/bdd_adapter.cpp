@@ -58,8 +58,8 @@ class big_count {
     big_count r;
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < std::max(limbs_.size(), o.limbs_.size()) || carry; ++i) {
-      std::uint64_t s = carry + (i < limbs_.size() ? limbs_[i] : 0) +
-                        (i < o.limbs_.size() ? o.limbs_[i] : 0);
+      std::uint64_t s =
+          carry + (i < limbs_.size() ? limbs_[i] : 0) + (i < o.limbs_.size() ? o.limbs_[i] : 0);
       r.limbs_.push_back(static_cast<std::uint32_t>(s));
       carry = s >> 32;
     }
@@ -160,7 +160,9 @@ bdd bdd_adapter::and_exist(const bdd& f0, const bdd& g0, const bdd& cube) {
   return rec(rec, f0, g0);
 }
 
-bdd bdd_adapter::exist_cube(const bdd& f, const bdd& cube) { return and_exist(f, m_.Bdd_one(), cube); }
+bdd bdd_adapter::exist_cube(const bdd& f, const bdd& cube) {
+  return and_exist(f, m_.Bdd_one(), cube);
+}
 
 bdd bdd_adapter::permute(const bdd& f, const std::vector<long>& new_id_of_id) {
   std::vector<long> new_index(static_cast<std::size_t>(m_.variables_number));
@@ -193,7 +195,8 @@ std::string bdd_adapter::sat_count(const bdd& f, const bdd& vars_cube) {
     } else {
       bdd pos(e.manager, 1, e.node);
       bdd t = m_.Bdd_then(pos), el = m_.Bdd_else(pos);
-      regular = self(self, t).shifted(level(t) - l - 1).plus(self(self, el).shifted(level(el) - l - 1));
+      regular =
+          self(self, t).shifted(level(t) - l - 1).plus(self(self, el).shifted(level(el) - l - 1));
       memo.emplace(e.node, regular);
     }
     return e.link_type == 1 ? regular : big_count::power_of_two(total - l).minus(regular);

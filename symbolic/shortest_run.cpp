@@ -25,8 +25,10 @@ circuit_trace shortest_run(traversal_model& model, const std::vector<bdd>& rings
     const bdd minterm = ops.sat_one(wanted, vars);
     trace_step& s = trace.steps[step];
     s.inputs.clear();
-    for (int k = 0; k < model.inputs(); ++k) s.inputs.push_back(value_in(m, minterm, model.input_var(k)));
-    for (int k = 0; k < model.free_count(); ++k) s.free.push_back(value_in(m, minterm, model.free_var(k)));
+    for (int k = 0; k < model.inputs(); ++k)
+      s.inputs.push_back(value_in(m, minterm, model.input_var(k)));
+    for (int k = 0; k < model.free_count(); ++k)
+      s.free.push_back(value_in(m, minterm, model.free_var(k)));
     if (step == 0) break;
     wanted = rings[step - 1];
     for (int k = 0; k < model.latches(); ++k) {

@@ -18,10 +18,14 @@ constexpr std::size_t gc_floor = 1 << 16;
 // The value a transition of `target` gives the output, as the trace shows it.
 bool shows_wanted(property_kind kind, std::int8_t value) {
   switch (kind) {
-    case property_kind::always_true: return value != 1;
-    case property_kind::always_false: return value != 0;
-    case property_kind::exists_true: return value == 1;
-    case property_kind::exists_false: return value == 0;
+    case property_kind::always_true:
+      return value != 1;
+    case property_kind::always_false:
+      return value != 0;
+    case property_kind::exists_true:
+      return value == 1;
+    case property_kind::exists_false:
+      return value == 0;
   }
   return false;
 }
@@ -36,12 +40,13 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   impl(b_automaton& a, const symbolic_params& p) : automaton(a), params(p) {}
 
   void poll() override {
-    if (control != nullptr && control->should_stop())
-      throw interrupted{"the run was stopped or ran out of time"};
+    if (control != nullptr && control->should_stop()) {
+      const bool stopped = control->stop != nullptr && control->stop->load();
+      throw interrupted{stopped ? "interrupted" : "time limit"};
+    }
     if (model && model->manager().map.size() > params.node_limit) {
       over_budget = true;
-      throw interrupted{"the node limit (" + std::to_string(params.node_limit) +
-                        " BDD nodes) was reached"};
+      throw interrupted{"node limit"};
     }
   }
 
@@ -58,13 +63,15 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
   // Builds the model and runs the traversal to its end; throws `interrupted`.
   void traverse() {
-    if (!model) {
+    if (!relation) {
+      // Built whole or not at all: a stop while building starts over at the next call.
+      model.reset();
       model = std::make_unique<symbolic_detail::traversal_model>(automaton, this);
-      relation = std::make_unique<symbolic_detail::transition_relation>(*model,
-                                                                        params.cluster_limit);
+      relation =
+          std::make_unique<symbolic_detail::transition_relation>(*model, params.cluster_limit);
       reached = model->initial_state();
       frontier = reached;
-      rings.push_back(reached);
+      rings.assign(1, reached);
     }
     bddpp_manager& m = model->manager();
     while (!m.Bdd_is_zero_tautologic(frontier)) {
@@ -88,10 +95,14 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     const bdd& f = model->output_function(output);
     if (f.node == nullptr) return is_always(kind) ? m.Bdd_one() : m.Bdd_zero();
     switch (kind) {
-      case property_kind::always_true: return m.Bdd_not(f);
-      case property_kind::always_false: return f;
-      case property_kind::exists_true: return f;
-      case property_kind::exists_false: return m.Bdd_not(f);
+      case property_kind::always_true:
+        return m.Bdd_not(f);
+      case property_kind::always_false:
+        return f;
+      case property_kind::exists_true:
+        return f;
+      case property_kind::exists_false:
+        return m.Bdd_not(f);
     }
     return m.Bdd_zero();
   }
@@ -148,8 +159,15 @@ symbolic_engine::~symbolic_engine() {
   impl_->model.reset();
 }
 
-const symbolic_stats& symbolic_engine::stats() const { return impl_->stats; }
-b_automaton& symbolic_engine::automaton() { return impl_->automaton; }
+const symbolic_stats& symbolic_engine::stats() const {
+  return impl_->stats;
+}
+b_automaton& symbolic_engine::automaton() {
+  return impl_->automaton;
+}
+bool symbolic_engine::over_budget() const {
+  return impl_->over_budget;
+}
 
 property_result symbolic_engine::check(int output_index, property_kind kind,
                                        const run_control& control) {

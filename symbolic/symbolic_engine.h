@@ -20,6 +20,8 @@
 
 class b_automaton;
 
+// An unknown verdict gives its reason in property_result::reason: "interrupted"
+// (the stop flag), "time limit" or "node limit".
 struct symbolic_params {
   // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
   std::size_t node_limit = 8'000'000;
@@ -29,9 +31,9 @@ struct symbolic_params {
 
 // How far a traversal went, for the reports and the batch program.
 struct symbolic_stats {
-  bool complete = false;   // every reachable state is known
-  long depth = 0;          // rings after the initial state (the largest distance)
-  std::string reachable;   // exact count in decimal once complete
+  bool complete = false;  // every reachable state is known
+  long depth = 0;         // rings after the initial state (the largest distance)
+  std::string reachable;  // exact count in decimal once complete
   std::size_t peak_nodes = 0;
 };
 
@@ -47,6 +49,8 @@ class symbolic_engine {
   // stopped by the node limit stays unknown.
   property_result check(int output_index, property_kind kind, const run_control& control);
   const symbolic_stats& stats() const;
+  // True once the node limit ended a traversal: every later answer is unknown.
+  bool over_budget() const;
   b_automaton& automaton();
 
  private:

@@ -20,9 +20,13 @@ class flattener {
  public:
   flattener(b_automaton& a, bddpp_manager& target, std::vector<bdd>& leaf_function,
             interruption_hook* hook)
-      : src_(*a.manager_associe()), table_(a.wood_associee()->Exp_table()), target_(target),
-        leaf_function_(leaf_function), hook_(hook),
-        function_(leaf_function.size()), done_(leaf_function.size(), 0) {}
+      : src_(*a.manager_associe()),
+        table_(a.wood_associee()->Exp_table()),
+        target_(target),
+        leaf_function_(leaf_function),
+        hook_(hook),
+        function_(leaf_function.size()),
+        done_(leaf_function.size(), 0) {}
 
   bdd function_of(long v) {
     if (leaf_function_[v].node != nullptr) return leaf_function_[v];

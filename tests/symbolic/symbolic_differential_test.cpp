@@ -25,13 +25,21 @@ struct question {
 };
 
 const question questions[] = {
-    {property_kind::always_true, "always_true", {0, reference::no_value},
+    {property_kind::always_true,
+     "always_true",
+     {0, reference::no_value},
      [](const reference::output_summary& s) { return s.always_true(); }},
-    {property_kind::always_false, "always_false", {1, reference::no_value},
+    {property_kind::always_false,
+     "always_false",
+     {1, reference::no_value},
      [](const reference::output_summary& s) { return s.always_false(); }},
-    {property_kind::exists_true, "exists_true", {1},
+    {property_kind::exists_true,
+     "exists_true",
+     {1},
      [](const reference::output_summary& s) { return s.exists_true(); }},
-    {property_kind::exists_false, "exists_false", {0},
+    {property_kind::exists_false,
+     "exists_false",
+     {0},
      [](const reference::output_summary& s) { return s.exists_false(); }},
 };
 
@@ -59,8 +67,8 @@ std::vector<std::string> compare(const std::string& blif, const std::string& rst
       }
       if (r.reachable_states != std::to_string(ref.reachable().size()))
         faults.push_back(where + "reachable states " + r.reachable_states);
-      const bool wants_run = holds != (q.kind == property_kind::always_true ||
-                                       q.kind == property_kind::always_false);
+      const bool wants_run =
+          holds != (q.kind == property_kind::always_true || q.kind == property_kind::always_false);
       if (wants_run != r.witness.has_value()) {
         faults.push_back(where + "run expected " + std::to_string(wants_run));
         continue;
@@ -90,7 +98,8 @@ TEST(symbolic_differential, random_circuits_agree_with_the_reference) {
       check_testing::quiet_error_stream quiet;
       faults = compare(blif, rst, runs);
     }
-    for (const std::string& f : faults) ADD_FAILURE() << "seed " << seed << ": " << f << "\n" << blif;
+    for (const std::string& f : faults)
+      ADD_FAILURE() << "seed " << seed << ": " << f << "\n" << blif;
     if (!faults.empty()) break;
   }
   EXPECT_GT(runs, static_cast<long>(suite_seeds));

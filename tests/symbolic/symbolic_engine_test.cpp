@@ -1,1 +1,153 @@
+// The symbolic engine on small circuits: shortest runs and their report lines,
+// outputs without a table, circuits without latches, and the bounds that end a
+// run with an unknown verdict.
+#include "symbolic/symbolic_engine.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+
+#include "automaton/b_automaton.h"
+#include "check/witness_report.h"
+#include "circuit_loader.h"
+
+namespace {
+
+// The lock of the examples: "open" after the buttons 1, 0, 1.
+const char* const code_lock = R"(.model code_lock
+.inputs b
+.outputs open
+.latch n0 p0 0
+.latch n1 p1 0
+.names b p1 p0 n0
+10- 1
+1-0 1
+.names b p1 p0 n1
+001 1
+110 1
+.names p1 p0 open
+11 1
+.end
+)";
+
+// No latch; "none" is an output that no table defines; "z" reads a signal no table defines.
+const char* const combinational = R"(.model comb
+.inputs a
+.outputs none y z
+.names a y
+1 1
+.names a w z
+11 1
+.end
+)";
+
+struct expectation {
+  const char* circuit;
+  const char* output;
+  property_kind kind;
+  verdict_kind verdict;
+  std::size_t depth;  // steps of the run; 0 for none
+  const char* last_line;
+  const char* states;
+};
+
+const expectation cases[] = {
+    // An input the run leaves free is shown as 0.
+    {code_lock, "open", property_kind::always_false, verdict_kind::fails, 4,
+     "- not b  ---> open ::", "4"},
+    {code_lock, "open", property_kind::exists_true, verdict_kind::holds, 4,
+     "- not b  ---> open ::", "4"},
+    {code_lock, "open", property_kind::always_true, verdict_kind::fails, 1,
+     "- not b  ---> not open ::", "4"},
+    {code_lock, "open", property_kind::exists_false, verdict_kind::holds, 1,
+     "- not b  ---> not open ::", "4"},
+    // An output without a table has no value: it breaks "always" at the first clock...
+    {combinational, "none", property_kind::always_true, verdict_kind::fails, 1,
+     "- not a and not w  ---> not y and not z ::", "1"},
+    {combinational, "none", property_kind::always_false, verdict_kind::fails, 1,
+     "- not a and not w  ---> not y and not z ::", "1"},
+    // ... and never satisfies "exists".
+    {combinational, "none", property_kind::exists_true, verdict_kind::fails, 0, "", "1"},
+    {combinational, "none", property_kind::exists_false, verdict_kind::fails, 0, "", "1"},
+    // The free signal w takes any value: z can be 1 and 0.
+    {combinational, "z", property_kind::exists_true, verdict_kind::holds, 1,
+     "- a and w  ---> y and z ::", "1"},
+    {combinational, "z", property_kind::always_false, verdict_kind::fails, 1,
+     "- a and w  ---> y and z ::", "1"},
+    {combinational, "y", property_kind::exists_false, verdict_kind::holds, 1,
+     "- not a and not w  ---> not y and not z ::", "1"},
+};
+
+int output_index(b_automaton& a, const std::string& name) {
+  for (int k = 0; k < a.nb_outputs(); ++k)
+    if (a.nom_output(k) == name) return k;
+  return -1;
+}
+
+TEST(symbolic_engine, verdicts_runs_and_report_lines) {
+  for (const expectation& e : cases) {
+    SCOPED_TRACE(std::string(e.output) + " of\n" + e.circuit);
+    blif_circuit c = check_testing::load_blif_text(e.circuit);
+    ASSERT_TRUE(c.ok());
+    b_automaton& a = *c.automaton;
+    property_result r = symbolic_check(a, output_index(a, e.output), e.kind, run_control{});
+    EXPECT_EQ(r.verdict, e.verdict) << r.reason;
+    EXPECT_EQ(r.reachable_states, e.states);
+    ASSERT_EQ(r.witness.has_value(), e.depth > 0);
+    if (!r.witness) continue;
+    EXPECT_EQ(r.witness->depth(), e.depth);
+    EXPECT_EQ(witness_step_line(a, r.witness->steps.back()), e.last_line);
+  }
+}
+
+TEST(symbolic_engine, report_keeps_the_layout_of_the_explicit_checks) {
+  blif_circuit c = check_testing::load_blif_text(code_lock);
+  ASSERT_TRUE(c.ok());
+  b_automaton& a = *c.automaton;
+  property_result r = symbolic_check(a, 0, property_kind::always_false, run_control{});
+  const std::string path = ::testing::TempDir() + "/symbolic_code_lock.rst";
+  ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
+  EXPECT_EQ(check_testing::read_file(path),
+            "CHECK PROPERTY: open IS ALWAYS FALSE\n\nPATH: 1\n"
+            "- b  ---> not open ::\n- not b  ---> not open ::\n- b  ---> not open ::\n"
+            "- not b  ---> open ::\n\n-----------------------------------------------\n"
+            "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 4 REAL STATES:\n"
+            "   ==> FINDING 1 BAD CASES... \n");
+  ASSERT_TRUE(write_backtrack_report(path, a, 0, r));
+  const std::string backtrack = check_testing::read_file(path);
+  EXPECT_EQ(backtrack.rfind(
+                "CHECK PROPERTY: open IS ALWAYS FALSE (by backtrack approach)\n\nPATH: 1\n", 0),
+            0u);
+  EXPECT_NE(backtrack.find("\ninitial state reached: it exists a way"), std::string::npos);
+}
+
+TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
+  blif_circuit c = check_testing::load_blif_text(code_lock);
+  ASSERT_TRUE(c.ok());
+  b_automaton& a = *c.automaton;
+
+  std::atomic<bool> stop{true};
+  run_control stopped;
+  stopped.stop = &stop;
+  symbolic_engine engine(a);
+  property_result r = engine.check(0, property_kind::exists_true, stopped);
+  EXPECT_EQ(r.verdict, verdict_kind::unknown);
+  EXPECT_EQ(r.reason, "interrupted");
+  // A stopped traversal goes on at the next question.
+  r = engine.check(0, property_kind::exists_true, run_control{});
+  EXPECT_EQ(r.verdict, verdict_kind::holds);
+
+  symbolic_params tiny;
+  tiny.node_limit = 3;
+  symbolic_engine small(a, tiny);
+  r = small.check(0, property_kind::always_false, run_control{});
+  EXPECT_EQ(r.verdict, verdict_kind::unknown);
+  EXPECT_EQ(r.reason, "node limit");
+  const std::string path = ::testing::TempDir() + "/symbolic_unknown.rst";
+  ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
+  EXPECT_EQ(check_testing::read_file(path),
+            "CHECK PROPERTY: open IS ALWAYS FALSE\n\nSTOPPED BY THE NODE LIMIT\n");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "app/engine_dispatch.h"
+
+#include "automaton/b_automaton.h"
+#include "check/result_report.h"
+#include "check/witness_report.h"
+#include "symbolic/symbolic_engine.h"
+
+namespace {
+
+struct engine_name {
+  engine_choice engine;
+  const char* name;
+};
+
+constexpr engine_name engine_names[] = {
+    {engine_choice::explicit_states, "explicit"},
+    {engine_choice::symbolic, "symbolic"},
+    {engine_choice::sat, "sat"},
+    {engine_choice::automatic, "auto"},
+};
+
+bool is_exhaustive(check_kind kind) {
+  return kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
+}
+
+property_kind property_of(check_kind kind) {
+  switch (kind) {
+    case check_kind::always_true: return property_kind::always_true;
+    case check_kind::exists_true: return property_kind::exists_true;
+    case check_kind::exists_false: return property_kind::exists_false;
+    default: return property_kind::always_false;  // always-false and backtrack
+  }
+}
+
+// The SAT engine's answer, for `--engine sat` and for `auto` once the symbolic
+// engine has spent its node budget. The SAT engine plugs in here; until it does
+// there is no answer: `sat` runs the symbolic engine instead and `auto` stays unknown.
+std::optional<property_result> sat_answer(b_automaton&, int, property_kind, const run_control&) {
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* engine_option_name(engine_choice engine) {
+  for (const engine_name& e : engine_names)
+    if (e.engine == engine) return e.name;
+  return "?";
+}
+
+std::optional<engine_choice> engine_from_option(const std::string& name) {
+  for (const engine_name& e : engine_names)
+    if (name == e.name) return e.engine;
+  return std::nullopt;
+}
+
+engine_dispatch::engine_dispatch(engine_choice choice) : choice_(choice) {}
+engine_dispatch::~engine_dispatch() = default;
+
+void engine_dispatch::forget_circuit() {
+  symbolic_.reset();
+  symbolic_for_ = nullptr;
+}
+
+engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
+                                         b_automaton* automaton,
+                                         const std::list<std::string>& output_names,
+                                         int output_index, const check_params& params) {
+  const bool sets_of_states = choice_ != engine_choice::explicit_states && !is_exhaustive(kind);
+  if (sets_of_states && automaton != nullptr && output_index >= 0 &&
+      output_index < automaton->nb_outputs())
+    return run_symbolic(kind, rst_path, *automaton, output_index, params.control);
+  engine_check_result result;
+  result.stats = run_property_check(kind, rst_path, automaton, output_names, output_index, params);
+  result.states = std::to_string(result.stats.states);
+  return result;
+}
+
+engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& rst_path,
+                                                  b_automaton& automaton, int output_index,
+                                                  const run_control& control) {
+  if (symbolic_for_ != &automaton) {
+    symbolic_ = std::make_unique<symbolic_engine>(automaton);
+    symbolic_for_ = &automaton;
+  }
+  exploration_clock clock;
+  const property_kind property = property_of(kind);
+  engine_check_result result;
+  std::optional<property_result> answer;
+  if (choice_ == engine_choice::sat) {
+    answer = sat_answer(automaton, output_index, property, control);
+    if (answer) result.engine = "sat";
+  }
+  if (!answer) {
+    answer = symbolic_->check(output_index, property, control);
+    result.engine = "symbolic";
+    if (choice_ == engine_choice::automatic && answer->verdict == verdict_kind::unknown &&
+        symbolic_->over_budget()) {
+      if (std::optional<property_result> other =
+              sat_answer(automaton, output_index, property, control)) {
+        answer = std::move(other);
+        result.engine = "sat";
+      }
+    }
+  }
+
+  result.stats.seconds = clock.seconds();
+  result.stats.unknown = answer->verdict == verdict_kind::unknown;
+  result.stats.stopped_by = answer->reason;
+  result.stats.verdict = answer->verdict == verdict_kind::holds ? 1 : 0;
+  result.stats.cases = answer->witness ? 1 : 0;
+  if (answer->witness) result.depth = static_cast<long>(answer->witness->depth());
+  result.states = answer->reachable_states.empty() ? "0" : answer->reachable_states;
+  result.stats.report_written =
+      kind == check_kind::backward_always_false
+          ? write_backtrack_report(rst_path, automaton, output_index, *answer)
+          : write_witness_report(rst_path, automaton, output_index, property, *answer,
+                                 clock.whole_seconds());
+  return result;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/engine_choice.h"
+#include "automaton/property.h"
+#include "check/checks.h"
+
+class b_automaton;
+class symbolic_engine;
+
+// What one check answered, whichever engine ran it.
+struct engine_check_result {
+  // Verdict, unknown and why (stopped_by: "time limit", "interrupted", "node limit"...),
+  // cases, seconds, report.
+  check_stats stats;
+  const char* engine = "explicit";  // the engine that answered
+  std::optional<long> depth;     // steps of the run shown in the report
+  std::string states;            // reachable states counted by that engine, in decimal
+};
+
+// Runs checks with the chosen engine. The symbolic engine's traversal of a
+// circuit is kept for every later check on the same automaton.
+class engine_dispatch {
+ public:
+  explicit engine_dispatch(engine_choice choice);
+  ~engine_dispatch();
+  engine_dispatch(const engine_dispatch&) = delete;
+  engine_dispatch& operator=(const engine_dispatch&) = delete;
+
+  engine_check_result run(check_kind kind, const std::string& rst_path, b_automaton* automaton,
+                          const std::list<std::string>& output_names, int output_index,
+                          const check_params& params);
+  // Drops what was kept of the current circuit (before it is released).
+  void forget_circuit();
+  engine_choice choice() const { return choice_; }
+
+ private:
+  engine_check_result run_symbolic(check_kind kind, const std::string& rst_path,
+                                   b_automaton& automaton, int output_index,
+                                   const run_control& control);
+
+  engine_choice choice_;
+  std::unique_ptr<symbolic_engine> symbolic_;
+  b_automaton* symbolic_for_ = nullptr;
+};
