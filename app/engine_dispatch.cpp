@@ -25,10 +25,14 @@ bool is_exhaustive(check_kind kind) {
 
 property_kind property_of(check_kind kind) {
   switch (kind) {
-    case check_kind::always_true: return property_kind::always_true;
-    case check_kind::exists_true: return property_kind::exists_true;
-    case check_kind::exists_false: return property_kind::exists_false;
-    default: return property_kind::always_false;  // always-false and backtrack
+    case check_kind::always_true:
+      return property_kind::always_true;
+    case check_kind::exists_true:
+      return property_kind::exists_true;
+    case check_kind::exists_false:
+      return property_kind::exists_false;
+    default:
+      return property_kind::always_false;  // always-false and backtrack
   }
 }
 

@@ -18,8 +18,8 @@ struct engine_check_result {
   // cases, seconds, report.
   check_stats stats;
   const char* engine = "explicit";  // the engine that answered
-  std::optional<long> depth;     // steps of the run shown in the report
-  std::string states;            // reachable states counted by that engine, in decimal
+  std::optional<long> depth;        // steps of the run shown in the report
+  std::string states;               // reachable states counted by that engine, in decimal
 };
 
 // Runs checks with the chosen engine. The symbolic engine's traversal of a

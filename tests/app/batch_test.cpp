@@ -58,6 +58,7 @@ TEST(BatchOptions, RequestsAndUsageErrors) {
       {{"--json=yes", "c.blif"}, batch_request::usage_error, "option '--json' takes no value"},
       {{"--report-dir=", "c.blif"}, batch_request::usage_error, "empty report folder"},
       {{"-qx", "c.blif"}, batch_request::usage_error, "unknown option"},
+      {{"--engine", "fast", "c.blif"}, batch_request::usage_error, "unknown engine 'fast'"},
   };
   for (const options_case& c : cases) {
     const batch_parse_result r = parse_batch_options(c.args);
@@ -214,6 +215,29 @@ TEST_F(BatchRun, JsonLinesAndOneReportPerCheck) {
   EXPECT_FALSE(fs::exists(circuit_ + ".rst"));
 }
 
+TEST_F(BatchRun, EachEngineNamesItselfAndTheDepthOfItsRun) {
+  struct engine_case {
+    std::vector<std::string> args;
+    const char* engine;
+    const char* depth;
+  };
+  const std::vector<engine_case> cases = {
+      {{"--engine", "explicit", "-c", "exists-true"}, "explicit", "null"},
+      {{"--engine", "symbolic", "-c", "exists-true"}, "symbolic", "1"},
+      {{"-c", "exists-true"}, "symbolic", "1"},  // auto
+      {{"--engine", "symbolic", "-c", "always-true"}, "symbolic", "null"},
+      // The exhaustive checks enumerate paths: they stay on the explicit engine.
+      {{"--engine", "symbolic", "-c", "exh-exists-true"}, "explicit", "null"},
+  };
+  for (engine_case c : cases) {
+    c.args.insert(c.args.end(), {"--json", "-o", "one"});
+    EXPECT_EQ(run(c.args), batch_all_hold);
+    const std::string line = out_.str();
+    EXPECT_NE(line.find(std::string("\"engine\":\"") + c.engine + "\""), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string("\"depth\":") + c.depth + ","), std::string::npos) << line;
+  }
+}
+
 TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
   EXPECT_EQ(run({"-o", "nothing"}), batch_error);
   EXPECT_EQ(out_.str(), "");
@@ -234,7 +258,9 @@ TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
 }
 
 TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
-  const std::vector<std::string> args = {"-o", "one", "-c", "always-true", "-c", "backtrack"};
+  // The explicit engine shows its progress; the symbolic one answers at once.
+  const std::vector<std::string> args = {"--engine", "explicit", "-o", "one",
+                                         "-c",       "always-true", "-c", "backtrack"};
   run(args);
   const std::string results = out_.str();
   EXPECT_EQ(run(args, true), batch_some_fail);
@@ -248,10 +274,14 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
   EXPECT_NE(err.find("\r  one backtrack: 2 passes"), std::string::npos) << err;
 
   // -q leaves the progress line alone; --no-progress removes it.
-  EXPECT_EQ(run({"-q", "-o", "one", "-c", "always-true"}, true), batch_all_hold);
+  EXPECT_EQ(run({"-q", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
+            batch_all_hold);
   EXPECT_NE(err_.str().find("\r  one always-true: "), std::string::npos) << err_.str();
-  EXPECT_EQ(run({"--no-progress", "-o", "one", "-c", "always-true"}, true), batch_all_hold);
-  EXPECT_EQ(err_.str(), "preparsing file ...\nparsing terminated ...\n");
+  EXPECT_EQ(run({"--no-progress", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
+            batch_all_hold);
+  EXPECT_EQ(err_.str(), "preparsing file ...
+parsing terminated ...
+");
 }
 
 TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {
