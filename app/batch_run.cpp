@@ -62,8 +62,8 @@ void print_result(const batch_options& options, const std::string& output, check
   std::snprintf(seconds, sizeof seconds, "%.3f", stats.seconds);
   out << "{\"file\":" << json_string(options.file) << ",\"output\":" << json_string(output)
       << ",\"check\":" << json_string(check_option_name(kind)) << ",\"verdict\":\""
-      << verdict_word(verdict) << "\",\"engine\":" << json_string(result.engine)
-      << ",\"cases\":" << stats.cases << ",\"states\":" << result.states
+      << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << result.states
+      << ",\"engine\":" << json_string(result.engine)
       << ",\"depth\":" << (result.depth ? std::to_string(*result.depth) : "null")
       << ",\"seconds\":" << seconds
       << ",\"report\":" << (stats.report_written ? json_string(report) : "null")

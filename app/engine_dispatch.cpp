@@ -116,8 +116,9 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
   result.states = answer->reachable_states.empty() ? "0" : answer->reachable_states;
   result.stats.report_written =
       kind == check_kind::backward_always_false
-          ? write_backtrack_report(rst_path, automaton, output_index, *answer)
+          ? write_backtrack_report(rst_path, automaton, output_index, *answer,
+                                   &result.stats.report_error)
           : write_witness_report(rst_path, automaton, output_index, property, *answer,
-                                 clock.whole_seconds());
+                                 clock.whole_seconds(), &result.stats.report_error);
   return result;
 }

@@ -33,5 +33,8 @@ struct property_result {
   // run from the initial state whose last step shows the value looked for.
   std::optional<circuit_trace> witness;
   std::string reachable_states;  // exact count in decimal; empty when not computed
-  std::string reason;            // why the verdict is unknown (a limit, a budget)
+  // Why the verdict is unknown (a limit, a budget). A run stopped early may still
+  // have decided by a witness found before it stopped: the verdict is then known,
+  // `reason` says what stopped it and reachable_states counts the states found.
+  std::string reason;
 };

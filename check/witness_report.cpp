@@ -50,6 +50,12 @@ void write_path(result_report& report, b_automaton& automaton, const circuit_tra
   report.end_line();
 }
 
+bool finish(result_report& report, std::string* error) {
+  const bool ok = report.finish();
+  if (!ok && error != nullptr) *error = report.error();
+  return ok;
+}
+
 }  // namespace
 
 std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
@@ -86,40 +92,43 @@ std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
 }
 
 bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
-                          property_kind kind, const property_result& result, long seconds) {
+                          property_kind kind, const property_result& result, long seconds,
+                          std::string* error) {
   result_report report(path, automaton.nom_output(output_index), property_text(kind));
-  if (result.verdict == verdict_kind::unknown) {
+  if (result.witness) write_path(report, automaton, *result.witness);
+  if (!result.reason.empty()) {
     report.stream() << stop_text(result.reason);
     report.end_line();
-    return report.finish();
   }
-  if (result.witness) write_path(report, automaton, *result.witness);
-  const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
-  report.stream() << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
-                  << " COVERING "
-                  << (result.reachable_states.empty() ? "0" : result.reachable_states)
-                  << " REAL STATES:";
-  report.end_line();
-  report.stream() << "   ==> FINDING " << (result.witness ? 1 : 0)
-                  << (exists ? " GOOD CASES... " : " BAD CASES... ");
-  report.end_line();
-  return report.finish();
+  if (result.verdict != verdict_kind::unknown && result.reason != "interrupted") {
+    const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
+    report.stream() << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
+                    << " COVERING "
+                    << (result.reachable_states.empty() ? "0" : result.reachable_states)
+                    << " REAL STATES:";
+    report.end_line();
+    report.stream() << "   ==> FINDING " << (result.witness ? 1 : 0)
+                    << (exists ? " GOOD CASES... " : " BAD CASES... ");
+    report.end_line();
+  }
+  return finish(report, error);
 }
 
 bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
-                            const property_result& result) {
+                            const property_result& result, std::string* error) {
   result_report report(path, automaton.nom_output(output_index),
                        " IS ALWAYS FALSE (by backtrack approach)");
-  if (result.verdict == verdict_kind::unknown) {
+  if (result.witness) write_path(report, automaton, *result.witness);
+  if (!result.reason.empty()) {
     report.stream() << stop_text(result.reason);
     report.end_line();
-    return report.finish();
   }
-  if (result.witness) write_path(report, automaton, *result.witness);
-  report.stream() << (result.verdict == verdict_kind::fails
-                          ? "initial state reached: it exists a way to one or several states "
-                            "verifying the property ..."
-                          : "No covering of initial state: property always false!");
-  report.end_line();
-  return report.finish();
+  if (result.verdict != verdict_kind::unknown && result.reason != "interrupted") {
+    report.stream() << (result.verdict == verdict_kind::fails
+                            ? "initial state reached: it exists a way to one or several states "
+                              "verifying the property ..."
+                            : "No covering of initial state: property always false!");
+    report.end_line();
+  }
+  return finish(report, error);
 }

@@ -16,9 +16,10 @@
 // (an engine that does not know it writes 0). The backward ("backtrack") layout
 // keeps its header and closing line; in place of the passes of the backward
 // fixpoint it shows the run to a transition where the output is 1, if there is one.
-// An unknown verdict writes the header and the line the explicit checks end with
-// when stopped: "INTERRUPTED", or "STOPPED BY THE <limit>" (the reason in capitals:
-// "TIME LIMIT", "NODE LIMIT").
+// A run stopped early writes, as the explicit checks do, "INTERRUPTED" in place of
+// the closing lines, or "STOPPED BY THE <limit>" (the reason in capitals: "TIME
+// LIMIT", "NODE LIMIT") before them; an unknown verdict has no closing lines. A
+// verdict decided before the stop counts the states found until then.
 #pragma once
 
 #include <string>
@@ -28,11 +29,12 @@
 class b_automaton;
 
 // Writes the report into `path` (replacing it); false when the file could not
-// be written, after saying so on the error stream.
+// be written in full, with the system's reason in `error` when given.
 bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
-                          property_kind kind, const property_result& result, long seconds);
+                          property_kind kind, const property_result& result, long seconds,
+                          std::string* error = nullptr);
 bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
-                            const property_result& result);
+                            const property_result& result, std::string* error = nullptr);
 
 // One clock of a run as a report line: "- <inputs>  ---> <outputs> ::".
 std::string witness_step_line(b_automaton& automaton, const trace_step& step);

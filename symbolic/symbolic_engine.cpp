@@ -107,14 +107,18 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     return m.Bdd_zero();
   }
 
+  // The answer from the rings found so far. Before the traversal is complete only a
+  // run decides (a failing "always", a holding "exists"); otherwise it is unknown.
   property_result answer(int output, property_kind kind) {
     property_result result;
     bddpp_manager& m = model->manager();
     symbolic_detail::bdd_adapter& ops = model->ops();
     const bdd all = m.Bdd_and(model->current_cube(), model->input_cube());
     const bdd target = target_of(output, kind);
-    result.reachable_states = stats.reachable;
+    result.reachable_states =
+        stats.complete ? stats.reachable : ops.sat_count(reached, model->current_cube());
     const bool met = !m.Bdd_is_zero_tautologic(ops.and_exist(reached, target, all));
+    if (!met && !stats.complete) return result;
     result.verdict = met == is_always(kind) ? verdict_kind::fails : verdict_kind::holds;
     if (!met) return result;
 
@@ -188,6 +192,16 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
   } catch (const interrupted& stop) {
     if (d.over_budget) d.budget_reason = stop.reason;
     result = property_result{};
+    // A run already within the rings found still decides; that bounded work is
+    // done without the control that just stopped the traversal.
+    d.control = nullptr;
+    if (d.relation && !d.over_budget) {
+      try {
+        result = d.answer(output_index, kind);
+      } catch (const interrupted&) {
+        result = property_result{};
+      }
+    }
     result.reason = stop.reason;
   }
   d.control = nullptr;

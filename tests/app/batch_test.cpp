@@ -316,18 +316,30 @@ TEST(BatchStatus, ErrorOutweighsFailureWhichOutweighsUnknown) {
 
 TEST_F(BatchRun, TimeLimitGivesUnknownAndStatusThree) {
   // A deadline of a nanosecond passes before the first state is explored.
-  EXPECT_EQ(run({"--json", "--time-limit", "1e-9", "-o", "one", "-c", "always-true"}),
+  EXPECT_EQ(run({"--engine", "explicit", "--json", "--time-limit", "1e-9", "-o", "one", "-c",
+                 "always-true"}),
             batch_some_unknown);
   EXPECT_NE(out_.str().find("\"verdict\":\"unknown\",\"cases\":0"), std::string::npos)
       << out_.str();
   EXPECT_NE(check_testing_read(circuit_ + ".rst").find("STOPPED BY THE TIME LIMIT\n"),
             std::string::npos);
-  EXPECT_EQ(run({"--time-limit", "1e-9", "-o", "one", "-c", "exists-true"}), batch_some_unknown);
+  EXPECT_EQ(run({"--engine", "explicit", "--time-limit", "1e-9", "-o", "one", "-c", "exists-true"}),
+            batch_some_unknown);
   EXPECT_EQ(out_.str(),
             "exists-true: output one exists as true: UNKNOWN, stopped by the time limit\n");
   // A failing verdict outweighs the unknown one.
-  EXPECT_EQ(run({"--time-limit", "1e-9", "-o", "one", "-o", "zero", "-c", "backtrack"}),
+  EXPECT_EQ(run({"--engine", "explicit", "--time-limit", "1e-9", "-o", "one", "-o", "zero", "-c",
+                 "backtrack"}),
             batch_some_fail);
+  // The symbolic engine stops before its first image; a run within the states
+  // found by then still decides: "one" is 1 in the initial state.
+  EXPECT_EQ(run({"--engine", "symbolic", "--time-limit", "1e-9", "-o", "one", "-c", "always-true"}),
+            batch_some_unknown);
+  EXPECT_EQ(out_.str(), "always-true: output one always true: UNKNOWN, stopped by the time limit\n");
+  EXPECT_NE(check_testing_read(circuit_ + ".rst").find("STOPPED BY THE TIME LIMIT\n"),
+            std::string::npos);
+  EXPECT_EQ(run({"--engine", "symbolic", "--time-limit", "1e-9", "-o", "one", "-c", "exists-true"}),
+            batch_all_hold);
 }
 
 TEST_F(BatchRun, CaseLimitStopsAfterTheNthCase) {
@@ -335,9 +347,11 @@ TEST_F(BatchRun, CaseLimitStopsAfterTheNthCase) {
   std::ofstream(circuit_) << ".model counter\n.inputs en\n.outputs top\n.latch n0 s0 0\n"
                              ".latch n1 s1 0\n.names en s0 n0\n10 1\n01 1\n"
                              ".names en s0 s1 n1\n110 1\n0-1 1\n-01 1\n.names s0 s1 top\n11 1\n.end\n";
-  EXPECT_EQ(run({"--json", "-c", "exists-true"}), batch_all_hold);
+  // The explicit engine reports every case; the symbolic one a single run.
+  EXPECT_EQ(run({"--engine", "explicit", "--json", "-c", "exists-true"}), batch_all_hold);
   EXPECT_NE(out_.str().find("\"cases\":2"), std::string::npos) << out_.str();
-  EXPECT_EQ(run({"--json", "--max-cases", "1", "-c", "exists-true"}), batch_all_hold);
+  EXPECT_EQ(run({"--engine", "explicit", "--json", "--max-cases", "1", "-c", "exists-true"}),
+            batch_all_hold);
   EXPECT_NE(out_.str().find("\"verdict\":\"holds\",\"cases\":1"), std::string::npos) << out_.str();
   const std::string report = check_testing_read(circuit_ + ".rst");
   EXPECT_NE(report.find("STOPPED BY THE CASE LIMIT\nEXPLORATION TERMINATED"), std::string::npos)
