@@ -3,6 +3,7 @@
 #include "automaton/b_automaton.h"
 #include "check/result_report.h"
 #include "check/witness_report.h"
+#include "sat/sat_check.h"
 #include "symbolic/symbolic_engine.h"
 
 namespace {
@@ -36,13 +37,6 @@ property_kind property_of(check_kind kind) {
   }
 }
 
-// The SAT engine's answer, for `--engine sat` and for `auto` once the symbolic
-// engine has spent its node budget. The SAT engine plugs in here; until it does
-// there is no answer: `sat` runs the symbolic engine instead and `auto` stays unknown.
-std::optional<property_result> sat_answer(b_automaton&, int, property_kind, const run_control&) {
-  return std::nullopt;
-}
-
 }  // namespace
 
 const char* engine_option_name(engine_choice engine) {
@@ -62,7 +56,14 @@ engine_dispatch::~engine_dispatch() = default;
 
 void engine_dispatch::forget_circuit() {
   symbolic_.reset();
+  sat_.reset();
   symbolic_for_ = nullptr;
+}
+
+property_result engine_dispatch::sat_answer(b_automaton& automaton, int output_index,
+                                            property_kind kind, const run_control& control) {
+  if (!sat_) sat_ = std::make_unique<sat_engine>(automaton, sat_params{});
+  return sat_->check(output_index, kind, control);
 }
 
 engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
@@ -83,6 +84,7 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
                                                   b_automaton& automaton, int output_index,
                                                   const run_control& control) {
   if (symbolic_for_ != &automaton) {
+    forget_circuit();
     symbolic_ = std::make_unique<symbolic_engine>(automaton);
     symbolic_for_ = &automaton;
   }
@@ -92,18 +94,15 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
   std::optional<property_result> answer;
   if (choice_ == engine_choice::sat) {
     answer = sat_answer(automaton, output_index, property, control);
-    if (answer) result.engine = "sat";
-  }
-  if (!answer) {
+    result.engine = "sat";
+  } else {
     answer = symbolic_->check(output_index, property, control);
     result.engine = "symbolic";
+    // `auto`: once the symbolic engine has spent its node budget, the SAT engine answers.
     if (choice_ == engine_choice::automatic && answer->verdict == verdict_kind::unknown &&
         symbolic_->over_budget()) {
-      if (std::optional<property_result> other =
-              sat_answer(automaton, output_index, property, control)) {
-        answer = std::move(other);
-        result.engine = "sat";
-      }
+      answer = sat_answer(automaton, output_index, property, control);
+      result.engine = "sat";
     }
   }
 
@@ -113,6 +112,8 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
   result.stats.verdict = answer->verdict == verdict_kind::holds ? 1 : 0;
   result.stats.cases = answer->witness ? 1 : 0;
   if (answer->witness) result.depth = static_cast<long>(answer->witness->depth());
+  // The backward check writes no waveform, whichever engine answers it.
+  if (kind != check_kind::backward_always_false) result.stats.witness = answer->witness;
   result.states = answer->reachable_states.empty() ? "0" : answer->reachable_states;
   result.stats.report_written =
       kind == check_kind::backward_always_false

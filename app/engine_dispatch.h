@@ -11,6 +11,7 @@
 
 class b_automaton;
 class symbolic_engine;
+class sat_engine;
 
 // What one check answered, whichever engine ran it.
 struct engine_check_result {
@@ -22,8 +23,9 @@ struct engine_check_result {
   std::string states;               // reachable states counted by that engine, in decimal
 };
 
-// Runs checks with the chosen engine. The symbolic engine's traversal of a
-// circuit is kept for every later check on the same automaton.
+// Runs checks with the chosen engine. What an engine learnt of a circuit (the
+// symbolic traversal, the SAT engine's unrolling) is kept for every later check
+// on the same automaton.
 class engine_dispatch {
  public:
   explicit engine_dispatch(engine_choice choice);
@@ -43,7 +45,11 @@ class engine_dispatch {
                                    b_automaton& automaton, int output_index,
                                    const run_control& control);
 
+  property_result sat_answer(b_automaton& automaton, int output_index, property_kind kind,
+                             const run_control& control);
+
   engine_choice choice_;
   std::unique_ptr<symbolic_engine> symbolic_;
+  std::unique_ptr<sat_engine> sat_;
   b_automaton* symbolic_for_ = nullptr;
 };

@@ -72,7 +72,9 @@ std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
   const std::vector<long> free = free_signal_indices(automaton);
   for (std::size_t k = 0; k < step.free.size() && k < free.size(); ++k) {
     const long v = free[k];
-    const bool read = (v >= n && v < 2 * n) || !wood->readers[v].empty();
+    const bool read_by_table =
+        v < static_cast<long>(wood->readers.size()) && !wood->readers[v].empty();
+    const bool read = (v >= n && v < 2 * n) || read_by_table;
     if (read && (step.free[k] == 0 || step.free[k] == 1)) fixed.emplace_back(v, step.free[k]);
   }
   std::sort(fixed.begin(), fixed.end());

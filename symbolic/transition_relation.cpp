@@ -9,7 +9,7 @@ namespace {
 
 struct part {
   bdd relation;
-  std::set<long> quantifiable;  // indices of the current variables, inputs and free signals read
+  std::set<long> quantifiable;  // ids of the current variables, inputs and free signals read
 };
 
 // Greedy order: next, the part with the most variables that no other remaining part
@@ -47,15 +47,15 @@ transition_relation::transition_relation(traversal_model& model, std::size_t clu
     : model_(model) {
   bddpp_manager& m = model.manager();
   std::set<long> quantifiable;
-  for (long i : model.ops().cube_indexes(model.current_cube())) quantifiable.insert(i);
-  for (long i : model.ops().cube_indexes(model.input_cube())) quantifiable.insert(i);
+  for (long id : model.ops().cube_ids(model.current_cube())) quantifiable.insert(id);
+  for (long id : model.ops().cube_ids(model.input_cube())) quantifiable.insert(id);
 
   std::vector<part> parts;
   for (int k = 0; k < model.latches(); ++k) {
     part p;
     p.relation = m.Bdd_xnor(model.next_var(k), model.next_function(k));
-    for (long i : m.set_of_index_depend_on(model.next_function(k)))
-      if (quantifiable.count(i) != 0) p.quantifiable.insert(i);
+    for (long id : m.set_of_id_depend_on(model.next_function(k)))
+      if (quantifiable.count(id) != 0) p.quantifiable.insert(id);
     parts.push_back(std::move(p));
   }
   parts = schedule(std::move(parts));
@@ -81,7 +81,7 @@ transition_relation::transition_relation(traversal_model& model, std::size_t clu
     long last = -1;
     for (std::size_t c = 0; c < reads.size(); ++c)
       if (reads[c].count(v) != 0) last = static_cast<long>(c);
-    bdd var = m.Bdd_var_by_index(v);
+    bdd var = m.Bdd_var_by_id(v);
     if (last < 0)
       quantify_first_ = m.Bdd_and(quantify_first_, var);
     else
@@ -94,8 +94,10 @@ bdd transition_relation::image(const bdd& states) {
   bddpp_manager& m = model_.manager();
   bdd_adapter& ops = model_.ops();
   bdd r = ops.exist_cube(states, quantify_first_);
-  for (std::size_t c = 0; c < clusters_.size(); ++c)
+  for (std::size_t c = 0; c < clusters_.size(); ++c) {
+    ops.poll();
     r = ops.and_exist(r, clusters_[c], quantify_after_[c]);
+  }
   if (clusters_.empty()) return r;  // no latch: the one state, or none
   return m.Bdd_is_tautology(r) ? r : ops.permute(r, model_.next_to_current());
 }

@@ -1,5 +1,6 @@
 #include "symbolic/traversal_model.h"
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -31,7 +32,8 @@ class flattener {
   bdd function_of(long v) {
     if (leaf_function_[v].node != nullptr) return leaf_function_[v];
     if (done_[v] != 0) return function_[v];
-    function_[v] = translate(table_[v]->bddexp);
+    const bdd& rhs = table_[v]->bddexp;
+    function_[v] = rhs.node == nullptr ? target_.Bdd_zero() : translate(rhs);
     done_[v] = 1;
     return function_[v];
   }
@@ -79,7 +81,8 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   const long n = a.nb_state_vars();
   const long p = a.nb_inputs();
   const long q = a.nb_outputs();
-  const long total = wood->Nb_bdd_vars();
+  const long defined = wood->Nb_bdd_vars();  // the forest's tables stop here
+  const long total = std::max<long>(src.variables_number, defined);
   const std::vector<long> free_indexes = free_signal_indices(a);
 
   std::vector<leaf_kind> kind(static_cast<std::size_t>(total), leaf_kind::none);
@@ -107,6 +110,7 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
         leaves.push_back(v);
         continue;
       }
+      if (table[v]->bddexp.node == nullptr) continue;  // an equation without a right-hand side
       std::set<long> fanins = src.set_of_index_depend_on(table[v]->bddexp);
       for (auto it = fanins.rbegin(); it != fanins.rend(); ++it)
         if (visited[*it] == 0) stack.push_back(*it);
@@ -146,16 +150,21 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
         break;
     }
   }
+  // Sifting keeps the flattened functions and the images small on larger circuits.
+  m.Bdd_set_auto_reorder(true);
   for (long v : free_indexes) {
     free_names_.push_back(src.Name_var_by_index(v));
-    free_read_.push_back((v >= n && v < 2 * n) || !wood->readers[v].empty());
+    const bool read_by_table =
+        v < static_cast<long>(wood->readers.size()) && !wood->readers[v].empty();
+    free_read_.push_back((v >= n && v < 2 * n) || read_by_table);
   }
 
   flattener flat(a, m, leaf_function, hook);
   for (long k = 0; k < n; ++k) next_function_.push_back(flat.function_of(n + k));
   for (long k = 0; k < q; ++k) {
     const long v = 2 * n + p + k;
-    output_function_.push_back(kind[v] == leaf_kind::free_signal ? bdd() : flat.function_of(v));
+    const bool no_value = kind[v] == leaf_kind::free_signal || table[v]->bddexp.node == nullptr;
+    output_function_.push_back(no_value ? bdd() : flat.function_of(v));
   }
 
   initial_ = m.Bdd_one();

@@ -225,6 +225,7 @@ TEST_F(BatchRun, EachEngineNamesItselfAndTheDepthOfItsRun) {
       {{"--engine", "explicit", "-c", "exists-true"}, "explicit", "null"},
       {{"--engine", "symbolic", "-c", "exists-true"}, "symbolic", "1"},
       {{"-c", "exists-true"}, "symbolic", "1"},  // auto
+      {{"--engine", "sat", "-c", "exists-true"}, "sat", "1"},
       {{"--engine", "symbolic", "-c", "always-true"}, "symbolic", "null"},
       // The exhaustive checks enumerate paths: they stay on the explicit engine.
       {{"--engine", "symbolic", "-c", "exh-exists-true"}, "explicit", "null"},

@@ -2,6 +2,7 @@
 // differential test: every verdict and the reachable-state count must be the
 // explicit-state reference's, and every run it reports must replay there.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -14,6 +15,11 @@
 #include "symbolic/symbolic_engine.h"
 
 namespace {
+
+// A file of this process only: other test programs may share the temporary folder.
+std::string scratch_path(const std::string& name) {
+  return ::testing::TempDir() + "/symbolic_" + std::to_string(getpid()) + "_" + name;
+}
 
 constexpr std::uint32_t suite_seeds = 300;  // as many as the explicit engine's suite
 
@@ -89,7 +95,7 @@ std::vector<std::string> compare(const std::string& blif, const std::string& rst
 }
 
 TEST(symbolic_differential, random_circuits_agree_with_the_reference) {
-  const std::string rst = ::testing::TempDir() + "/symbolic_differential.rst";
+  const std::string rst = scratch_path("differential.rst");
   long runs = 0;
   for (std::uint32_t seed = 1; seed <= suite_seeds; ++seed) {
     const std::string blif = reference::random_blif(seed);

@@ -4,6 +4,7 @@
 #include "symbolic/symbolic_engine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -13,6 +14,11 @@
 #include "circuit_loader.h"
 
 namespace {
+
+// A file of this process only: other test programs may share the temporary folder.
+std::string scratch_path(const std::string& name) {
+  return ::testing::TempDir() + "/symbolic_" + std::to_string(getpid()) + "_" + name;
+}
 
 // The lock of the examples: "open" after the buttons 1, 0, 1.
 const char* const code_lock = R"(.model code_lock
@@ -106,7 +112,7 @@ TEST(symbolic_engine, report_keeps_the_layout_of_the_explicit_checks) {
   ASSERT_TRUE(c.ok());
   b_automaton& a = *c.automaton;
   property_result r = symbolic_check(a, 0, property_kind::always_false, run_control{});
-  const std::string path = ::testing::TempDir() + "/symbolic_code_lock.rst";
+  const std::string path = scratch_path("code_lock.rst");
   ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
             "CHECK PROPERTY: open IS ALWAYS FALSE\n\nPATH: 1\n"
@@ -144,7 +150,7 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
   r = small.check(0, property_kind::always_false, run_control{});
   EXPECT_EQ(r.verdict, verdict_kind::unknown);
   EXPECT_EQ(r.reason, "node limit");
-  const std::string path = ::testing::TempDir() + "/symbolic_unknown.rst";
+  const std::string path = scratch_path("unknown.rst");
   ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
             "CHECK PROPERTY: open IS ALWAYS FALSE\n\nSTOPPED BY THE NODE LIMIT\n");

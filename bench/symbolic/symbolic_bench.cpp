@@ -1,0 +1,191 @@
+// The symbolic engine on the ISCAS'89 circuits (all but s838, s1423 and s5378)
+// and the MCNC circuits: always-true, always-false, exists-true, exists-false
+// and backtrack on every output, each circuit read and traversed once, next to
+// the peer's BDD reachability (berkeley-abc "read_blif F; strash; reach") on
+// the same circuit in the same run.
+//
+//   bench_symbolic [benchmark options]   one benchmark per circuit
+//   bench_symbolic --compare [name part] per circuit our time next to the
+//                                        peer's, the ratio of the totals, and
+//                                        s641's 48 always-checks on their own
+//
+// The peer's time is given twice: the whole process (what a user waits for)
+// and the time it reports for its traversal.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "blif/blif_read.h"
+#include "symbolic/symbolic_engine.h"
+
+namespace {
+
+const std::string circuits_dir = QUORVANE_CIRCUITS_DIR;
+// Circuits whose reachable states the engine is not asked to cover here.
+const char* const left_out[] = {"iscas89/s838.blif", "iscas89/s1423.blif", "iscas89/s5378.blif"};
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+std::vector<std::string> circuit_files(const std::string& part) {
+  std::vector<std::string> files;
+  for (const char* folder : {"iscas89", "mcnc"}) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(circuits_dir + "/" + folder)) {
+      const std::string file = std::string(folder) + "/" + entry.path().filename().string();
+      if (entry.path().extension() != ".blif" || file.find(part) == std::string::npos) continue;
+      if (std::find(std::begin(left_out), std::end(left_out), file) != std::end(left_out)) continue;
+      names.push_back(file);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    files.insert(files.end(), names.begin(), names.end());
+  }
+  return files;
+}
+
+blif_circuit load(const std::string& path) {
+  std::ostringstream log, messages;
+  blif_diagnostics diag;
+  diag.err = &messages;
+  blif_circuit c = read_blif_file(path, log, diag);
+  if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
+  return c;
+}
+
+const property_kind always_kinds[] = {property_kind::always_true, property_kind::always_false};
+const property_kind all_kinds[] = {property_kind::always_true, property_kind::always_false,
+                                   property_kind::exists_true, property_kind::exists_false,
+                                   property_kind::always_false};  // the last for backtrack
+
+struct our_run {
+  bool read = false;
+  long checks = 0;
+  long undecided = 0;
+  std::string states;
+  long depth = 0;
+};
+
+// Reads the circuit and answers `kinds` on every output with one engine.
+template <std::size_t N>
+our_run run_ours(const std::string& path, const property_kind (&kinds)[N]) {
+  our_run out;
+  blif_circuit c = load(path);
+  if (!c.ok()) return out;
+  out.read = true;
+  b_automaton& a = *c.automaton;
+  symbolic_engine engine(a);
+  const run_control unbounded;
+  for (int k = 0; k < a.nb_outputs(); ++k) {
+    for (property_kind kind : kinds) {
+      const property_result r = engine.check(k, kind, unbounded);
+      ++out.checks;
+      if (r.verdict == verdict_kind::unknown) ++out.undecided;
+    }
+  }
+  out.states = engine.stats().reachable;
+  out.depth = engine.stats().depth;
+  return out;
+}
+
+struct peer_run {
+  double seconds = 0;      // the whole process
+  double own_seconds = 0;  // the time the peer reports
+};
+
+peer_run run_peer(const std::string& path) {
+  peer_run out;
+  const std::string command = "berkeley-abc -c \"read_blif " + path + "; strash; reach\" 2>&1";
+  const auto start = clock_type::now();
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::string text;
+  char buffer[4096];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+  pclose(pipe);
+  out.seconds = seconds_since(start);
+  std::smatch m;
+  double own = 0;
+  for (auto it =
+           std::sregex_iterator(text.begin(), text.end(), std::regex("Time = +([0-9.]+) sec"));
+       it != std::sregex_iterator(); ++it)
+    own += std::stod((*it)[1]);
+  out.own_seconds = own;
+  return out;
+}
+
+int compare(const std::string& part) {
+  double ours_total = 0, peer_total = 0, peer_own_total = 0;
+  long checks = 0, undecided = 0;
+  std::cout << std::left << std::setw(22) << "circuit" << std::right << std::setw(7) << "checks"
+            << std::setw(10) << "states" << std::setw(7) << "depth" << std::setw(10) << "ours s"
+            << std::setw(10) << "peer s" << std::setw(12) << "peer own s" << '\n';
+  for (const std::string& file : circuit_files(part)) {
+    const std::string path = circuits_dir + "/" + file;
+    const auto start = clock_type::now();
+    const our_run ours = run_ours(path, all_kinds);
+    const double our_seconds = seconds_since(start);
+    const peer_run peer = run_peer(path);
+    ours_total += our_seconds;
+    peer_total += peer.seconds;
+    peer_own_total += peer.own_seconds;
+    checks += ours.checks;
+    undecided += ours.undecided + (ours.read ? 0 : 1);
+    std::cout << std::left << std::setw(22) << file << std::right << std::setw(7) << ours.checks
+              << std::setw(10) << (ours.read ? ours.states : "unread") << std::setw(7) << ours.depth
+              << std::fixed << std::setprecision(3) << std::setw(10) << our_seconds << std::setw(10)
+              << peer.seconds << std::setw(12) << peer.own_seconds << '\n';
+  }
+  std::cout << "total: ours " << ours_total << " s, peer " << peer_total << " s (process), "
+            << peer_own_total << " s (its own count)\n";
+  std::cout << "ratio ours/peer: " << std::setprecision(3)
+            << (peer_total > 0 ? ours_total / peer_total : 0) << " (process), "
+            << (peer_own_total > 0 ? ours_total / peer_own_total : 0) << " (its own count)\n";
+  std::cout << "checks " << checks << ", undecided " << undecided << '\n';
+
+  const auto start = clock_type::now();
+  const our_run s641 = run_ours(circuits_dir + "/iscas89/s641.blif", always_kinds);
+  std::cout << "s641: " << s641.checks << " always-checks in " << seconds_since(start) << " s\n";
+  return undecided == 0 ? 0 : 1;
+}
+
+void every_question(benchmark::State& state, const std::string& path) {
+  long undecided = 0;
+  for (auto _ : state) undecided = run_ours(path, all_kinds).undecided;
+  state.counters["undecided"] = static_cast<double>(undecided);
+}
+
+void s641_always(benchmark::State& state) {
+  for (auto _ : state) run_ours(circuits_dir + "/iscas89/s641.blif", always_kinds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--compare") return compare(argc >= 3 ? argv[2] : "");
+  for (const std::string& file : circuit_files("")) {
+    const std::string path = circuits_dir + "/" + file;
+    benchmark::RegisterBenchmark(("symbolic/" + file).c_str(), every_question, path)
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("symbolic/s641_always_checks", s641_always)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
