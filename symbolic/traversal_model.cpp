@@ -76,6 +76,7 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   ops_.set_hook(hook);
   bddpp_manager& m = *manager_;
   bddpp_manager& src = *a.manager_associe();
+  m.Set_diagnostics(src.Diagnostics());
   Bddexpressionwood* wood = a.wood_associee();
   Bddexpression** table = wood->Exp_table();
   const long n = a.nb_state_vars();

@@ -280,9 +280,7 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
   EXPECT_NE(err_.str().find("\r  one always-true: "), std::string::npos) << err_.str();
   EXPECT_EQ(run({"--no-progress", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
             batch_all_hold);
-  EXPECT_EQ(err_.str(), "preparsing file ...
-parsing terminated ...
-");
+  EXPECT_EQ(err_.str(), "preparsing file ...\nparsing terminated ...\n");
 }
 
 TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {

@@ -99,11 +99,7 @@ TEST(symbolic_differential, random_circuits_agree_with_the_reference) {
   long runs = 0;
   for (std::uint32_t seed = 1; seed <= suite_seeds; ++seed) {
     const std::string blif = reference::random_blif(seed);
-    std::vector<std::string> faults;
-    {
-      check_testing::quiet_error_stream quiet;
-      faults = compare(blif, rst, runs);
-    }
+    const std::vector<std::string> faults = compare(blif, rst, runs);
     for (const std::string& f : faults)
       ADD_FAILURE() << "seed " << seed << ": " << f << "\n" << blif;
     if (!faults.empty()) break;
