@@ -72,6 +72,10 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       reached = model->initial_state();
       frontier = reached;
       rings.assign(1, reached);
+      // Sifting shaped the functions and the clusters. During the traversal the
+      // node count grows mostly with the rings kept for the runs, which a new
+      // order would not shrink: a deep counter would sift again and again.
+      model->manager().Bdd_set_auto_reorder(false);
     }
     bddpp_manager& m = model->manager();
     while (!m.Bdd_is_zero_tautologic(frontier)) {

@@ -58,11 +58,21 @@ std::vector<std::string> circuit_files(const std::string& part) {
   return files;
 }
 
+// Where the circuits measured here report: a quiet sink whose errors go nowhere.
+const diag_sink& silent_sink() {
+  static std::ostringstream nowhere;
+  static const diag_sink sink = [] {
+    diag_sink silent;
+    silent.stream = &nowhere;
+    silent.quiet = true;
+    return silent;
+  }();
+  return sink;
+}
+
 blif_circuit load(const std::string& path) {
-  std::ostringstream log, messages;
-  blif_diagnostics diag;
-  diag.err = &messages;
-  blif_circuit c = read_blif_file(path, log, diag);
+  std::ostringstream log;
+  blif_circuit c = read_blif_file(path, log, silent_sink());
   if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
   return c;
 }
@@ -118,10 +128,9 @@ peer_run run_peer(const std::string& path) {
   while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
   pclose(pipe);
   out.seconds = seconds_since(start);
-  std::smatch m;
   double own = 0;
-  for (auto it =
-           std::sregex_iterator(text.begin(), text.end(), std::regex("Time = +([0-9.]+) sec"));
+  const std::regex time_line("Time = +([0-9.]+) sec");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), time_line);
        it != std::sregex_iterator(); ++it)
     own += std::stod((*it)[1]);
   out.own_seconds = own;
