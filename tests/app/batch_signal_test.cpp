@@ -69,7 +69,7 @@ class BatchSignal : public testing::TestWithParam<signal_case> {};
 
 TEST_P(BatchSignal, StopsTheCheckAndMarksTheReport) {
   const signal_case c = GetParam();
-  const fs::path dir = fs::temp_directory_path() / ("quorvane signal " + std::to_string(c.signal_number));
+  const fs::path dir = fs::temp_directory_path() / ("quorvane signal " + std::to_string(c.signal_number) + " " + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   fs::copy_file(fs::path(QUORVANE_CIRCUITS) / "iscas89" / "s382.blif", dir / "s382.blif");

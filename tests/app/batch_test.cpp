@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/verdicts.h"
 
 namespace fs = std::filesystem;
@@ -140,7 +142,8 @@ class BatchRun : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           (std::string("quorvane batch ") + testing::UnitTest::GetInstance()->current_test_info()->name());
+           (std::string("quorvane batch ") + testing::UnitTest::GetInstance()->current_test_info()->name() +
+            " " + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     circuit_ = (dir_ / "c.blif").string();

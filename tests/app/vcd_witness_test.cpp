@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/batch_options.h"
 #include "app/batch_run.h"
 #include "app/vcd_file.h"
@@ -169,7 +171,7 @@ void check_witnesses(const std::string& label, const std::string& blif,
 }
 
 TEST(VcdWitness, EveryWitnessReplaysOnTheReference) {
-  const fs::path dir = fs::temp_directory_path() / "quorvane vcd witness";
+  const fs::path dir = fs::temp_directory_path() / ("quorvane vcd witness " + std::to_string(getpid()));
   witness_tally tally;
   for (const char* example : {"code_lock", "mod5_counter", "arbiter", "traffic_light"}) {
     check_witnesses(example, read_text(std::string(QUORVANE_EXAMPLES) + "/" + example + ".blif"),

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "check/checks.h"
 #include "circuit_loader.h"
 
@@ -91,7 +93,7 @@ TEST_P(bounded_check, answers_and_reports_as_expected) {
   if (c.limit == bound::two_cases) params.max_cases = 2;
   if (c.limit == bound::ten_cases) params.max_cases = 10;
   const std::string rst =
-      (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + ".rst")).string();
+      (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + "." + std::to_string(getpid()) + ".rst")).string();
   const check_stats stats =
       run_property_check(c.kind, rst, circuit.automaton.get(), {"top"}, 0, params);
   EXPECT_EQ(stats.outcome(), c.outcome);
