@@ -71,6 +71,13 @@ struct pending_case {
   literal_list decided;  // next-state and output literals decided below the state
 };
 
+// Reader lists of the symbolic step, kept between steps of this thread (one step runs at a
+// time) so that a step does not allocate a list per variable.
+std::vector<std::vector<long>>& reader_lists() {
+  static thread_local std::vector<std::vector<long>> lists;
+  return lists;
+}
+
 class symbolic_step {
  public:
   symbolic_step(b_automaton& a, bdd& state)
@@ -166,7 +173,9 @@ class symbolic_step {
     // Sized by the manager: a cube may read variables declared after the forest's tables.
     std::size_t variables = std::max<std::size_t>(m_->variables_number, w_->Nb_bdd_vars());
     position_.assign(variables, -1);
-    readers_.assign(variables, {});
+    // The lists keep their storage from one step to the next: only their contents change.
+    if (readers_.size() < variables) readers_.resize(variables);
+    for (std::vector<long>& list : readers_) list.clear();
     auto root = std::make_shared<case_equations>();
     for (const auto& r : ranked) {
       long i = r.second;
@@ -249,7 +258,7 @@ class symbolic_step {
   std::vector<long> index_of_;        // by position: the variable the equation defines
   std::vector<long> rank_of_;         // by position: its place in latest-date order
   std::vector<long> position_;        // by variable index: position, -1 when decided
-  std::vector<std::vector<long>> readers_;  // by variable index: positions that read it
+  std::vector<std::vector<long>>& readers_ = reader_lists();  // by variable index: positions that read it
   literal_list base_decided_;         // literals decided by the state alone
   std::shared_ptr<const case_equations> root_;
 };

@@ -1,5 +1,7 @@
 #include "golden_reports.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -100,7 +102,8 @@ std::string golden_transcript(const golden_circuit& circuit, const std::string& 
   b_automaton* automaton = loaded.automaton.get();
   std::list<std::string> outputs;
   for (int k = 0; k < automaton->nb_outputs(); ++k) outputs.push_back(automaton->nom_output(k));
-  std::string rst = work_dir + "/golden.rst";
+  // Named after the process: other runs of this test may share the folder.
+  std::string rst = work_dir + "/golden_" + std::to_string(getpid()) + ".rst";
   for (char& c : rst)
     if (c == ' ') c = '_';
 
