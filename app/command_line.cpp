@@ -20,16 +20,29 @@ command_line_result parse_command_line(int argc, const char* const* argv) {
     result.action = command_line_action::exit_silently;
     return result;
   }
-  if (argc == 1 || argv[1] == nullptr) {
+  int first = 1;
+  if (argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "--engine") == 0) {
+    const std::optional<engine_choice> engine =
+        argc > 2 && argv[2] != nullptr ? engine_from_option(argv[2]) : std::nullopt;
+    if (!engine) {
+      result.action = command_line_action::show_message;
+      result.message = unknown_option_text;
+      return result;
+    }
+    result.engine = *engine;
+    first = 3;
+  }
+  if (argc <= first || argv[first] == nullptr) {
     result.action = command_line_action::start_window;
     return result;
   }
-  if (argv[1][0] != '\0' && argv[1][0] != '-') {
-    result.file = argv[1];
+  if (argv[first][0] != '\0' && argv[first][0] != '-') {
+    result.file = argv[first];
     return result;
   }
   result.action = command_line_action::show_message;
-  const bool is_switch = std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "-v") == 0;
+  const bool is_switch =
+      std::strcmp(argv[first], "-h") == 0 || std::strcmp(argv[first], "-v") == 0;
   result.message = is_switch ? banner_text() : unknown_option_text;
   return result;
 }

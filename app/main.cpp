@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   loop_state state;
   quorvane_shell shell(toolkit_seam(window, state));
   state.shell = &shell;
+  shell.use_engine(command.engine);
   window.main_window->show(argc, argv);
   shell.start();
   if (!command.file.empty()) {

@@ -21,7 +21,9 @@ constexpr const char* loop_text = "ERROR DEPENDANCE LOOP DETECTED!";
 
 }  // namespace
 
-quorvane_shell::quorvane_shell(shell_seam seam) : seam_(std::move(seam)) {
+quorvane_shell::quorvane_shell(shell_seam seam)
+    : seam_(std::move(seam)),
+      engines_(std::make_unique<engine_dispatch>(engine_choice::explicit_states)) {
   if (!seam_.diagnostics.on_alert) seam_.diagnostics.on_alert = seam_.show_alert;
 }
 
@@ -32,7 +34,12 @@ void quorvane_shell::start() {
   forget_circuit();
 }
 
+void quorvane_shell::use_engine(engine_choice engine) {
+  engines_ = std::make_unique<engine_dispatch>(engine);
+}
+
 void quorvane_shell::forget_circuit() {
+  engines_->forget_circuit();
   current_automaton_ = clear(window_);
   circuit_.reset();
   seam_.refresh(window_, false);
@@ -78,6 +85,7 @@ void quorvane_shell::load_file(const std::string& path) {
   window_.file_text = path;
 
   // The circuit read before is released here: nothing refers to it any more.
+  engines_->forget_circuit();
   circuit_ = std::make_unique<blif_circuit>(std::move(read));
   current_automaton_ = circuit_->automaton.get();
   current_automaton_->show_message = seam_.show_message;
@@ -129,7 +137,7 @@ void quorvane_shell::press_check(check_kind kind) {
   };
   check_stats stats;
   auto work = [&] {
-    stats = run_property_check(kind, rst_name_, current_automaton_, output_list_, k, params);
+    stats = engines_->run(kind, rst_name_, current_automaton_, output_list_, k, params).stats;
   };
   checking_ = true;
   if (seam_.run_check) {
@@ -148,7 +156,9 @@ void quorvane_shell::press_check(check_kind kind) {
       seam_.show_alert("cannot write the result file " + rst_name_);
     }
     seam_.show_message(
-        verdict_message(kind, stats.verdict != 0, name, rst_name_, stats.report_written));
+        stats.unknown
+            ? unknown_verdict_message(kind, name, stats.stopped_by)
+            : verdict_message(kind, stats.verdict != 0, name, rst_name_, stats.report_written));
   }
 
   window_.computing_visible = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/engine_dispatch.h"
 #include "app/shell_seam.h"
 #include "app/verdicts.h"
 #include "app/window_model.h"
@@ -25,6 +26,9 @@ class quorvane_shell {
 
   // Start of the window: the no-circuit state.
   void start();
+
+  // The engine that answers the checks from now on (state by state until set).
+  void use_engine(engine_choice engine);
 
   // "load": choose a file, read it, fill the output choice. Every failure ends
   // in the No circuit state with its message; none ends the program.
@@ -60,6 +64,7 @@ class quorvane_shell {
   void forget_circuit();
 
   shell_seam seam_;
+  std::unique_ptr<engine_dispatch> engines_;  // the engine of the checks, kept per circuit
   window_model window_;
   b_automaton* current_automaton_ = nullptr;
   std::unique_ptr<blif_circuit> circuit_;  // owns what current_automaton_ points into

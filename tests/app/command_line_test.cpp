@@ -45,6 +45,39 @@ TEST(CommandLine, AFileIsLoadedAtStart) {
   EXPECT_EQ(parse_command_line(1, alone).file, "");
 }
 
+TEST(CommandLine, EngineIsChosenBeforeTheFile) {
+  struct engine_case {
+    std::vector<const char*> args;
+    command_line_action action;
+    engine_choice engine;
+    std::string file;
+  };
+  const std::vector<engine_case> cases = {
+      {{"quorvane"}, command_line_action::start_window, engine_choice::explicit_states, ""},
+      {{"quorvane", "--engine", "symbolic"}, command_line_action::start_window,
+       engine_choice::symbolic, ""},
+      {{"quorvane", "--engine", "sat", "c.blif"}, command_line_action::start_window,
+       engine_choice::sat, "c.blif"},
+      {{"quorvane", "--engine", "fast"}, command_line_action::show_message,
+       engine_choice::explicit_states, ""},
+      {{"quorvane", "--engine"}, command_line_action::show_message, engine_choice::explicit_states,
+       ""},
+      {{"quorvane", "c.blif", "--engine", "symbolic"}, command_line_action::start_window,
+       engine_choice::explicit_states, "c.blif"},
+  };
+  for (const engine_case& c : cases) {
+    std::vector<const char*> argv = c.args;
+    argv.push_back(nullptr);
+    const command_line_result r = parse_command_line(static_cast<int>(c.args.size()), argv.data());
+    EXPECT_EQ(r.action, c.action) << c.args.back();
+    EXPECT_EQ(r.engine, c.engine) << c.args.back();
+    EXPECT_EQ(r.file, c.file) << c.args.back();
+    if (c.action == command_line_action::show_message) {
+      EXPECT_EQ(r.message, unknown);
+    }
+  }
+}
+
 TEST(CommandLine, NoArgumentVectorEndsSilently) {
   EXPECT_EQ(parse_command_line(0, nullptr).action, command_line_action::exit_silently);
 }

@@ -247,6 +247,28 @@ TEST_F(ShellTest, EveryButtonWordsItsVerdict) {
   EXPECT_EQ(shell_.output_list(), (std::list<std::string>{"one", "zero"}));
 }
 
+TEST_F(ShellTest, EveryEngineWordsTheSameVerdicts) {
+  const std::string paths[] = {write("c.blif", constants_blif), write("z.blif", za_blif)};
+  std::vector<std::string> by_engine[2];
+  const engine_choice engines[2] = {engine_choice::explicit_states, engine_choice::symbolic};
+  for (int e = 0; e < 2; ++e) {
+    shell_.use_engine(engines[e]);
+    for (const std::string& path : paths) {
+      load(path);
+      for (int k = 0; k < 2; ++k) {
+        shell_.pick_output(k);
+        for (check_kind kind : check_button_order) {
+          boxes_.clear();
+          shell_.press_check(kind);
+          by_engine[e].insert(by_engine[e].end(), boxes_.begin(), boxes_.end());
+        }
+      }
+    }
+  }
+  EXPECT_EQ(by_engine[1], by_engine[0]);
+  EXPECT_EQ(by_engine[0].size(), 28u);
+}
+
 TEST_F(ShellTest, ChecksReachTheChosenPosition) {
   const std::string path = write("c.blif", za_blif);
   load(path);
