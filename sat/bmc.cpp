@@ -42,6 +42,7 @@ void bmc::add_lemma_at(const cube& states, int depth) {
 }
 
 void bmc::strengthen(const std::vector<lemma>& known) {
+  retire_selector();
   for (const lemma& l : known) {
     auto [slot, fresh] = lemma_levels.try_emplace(l.states, -1);
     const int before = fresh ? -1 : slot->second;
@@ -53,6 +54,7 @@ void bmc::strengthen(const std::vector<lemma>& known) {
 }
 
 search_outcome bmc::reaches_at(aig_lit target, int depth, int conflict_limit) {
+  retire_selector();
   unroll_to(depth);
   if (conflict_limit >= 0) solver->limit("conflicts", conflict_limit);
   solver->assume(lit_at(depth, target));
@@ -62,11 +64,39 @@ search_outcome bmc::reaches_at(aig_lit target, int depth, int conflict_limit) {
   return search_outcome::stopped;
 }
 
+search_outcome bmc::reaches_any_at(const std::vector<aig_lit>& targets, int depth) {
+  retire_selector();
+  unroll_to(depth);
+  // The disjunction holds for this question only: a fresh selector switches it
+  // on, and a unit retires it afterwards.
+  const int selector = ++variables;
+  solver->add(-selector);
+  for (aig_lit t : targets) solver->add(lit_at(depth, t));
+  solver->add(0);
+  solver->assume(selector);
+  const int status = solver->solve();
+  retired_later = selector;  // the model stays readable until the next question
+  if (status == 10) return search_outcome::found;
+  if (status == 20) return search_outcome::none;
+  return search_outcome::stopped;
+}
+
+void bmc::retire_selector() {
+  if (retired_later == 0) return;
+  solver->add(-retired_later), solver->add(0);
+  retired_later = 0;
+}
+
+bool bmc::hit(aig_lit target, int depth) const {
+  const int l = lit_at(depth, target);
+  return solver->val(l) > 0;  // positive exactly when the literal is true
+}
+
 run_values bmc::run(int depth) const {
   run_values run;
   auto value = [&](int f, aig_lit a) -> std::int8_t {
     const int l = lit_at(f, a);
-    return solver->val(l) == l ? 1 : 0;  // val gives the literal itself when it is true
+    return solver->val(l) > 0 ? 1 : 0;  // positive exactly when the literal is true
   };
   for (int f = 0; f <= depth; ++f) {
     step_values step;

@@ -29,6 +29,10 @@ class bmc {
   // A conflict_limit >= 0 ends the search with `stopped` after that many conflicts.
   search_outcome reaches_at(aig_lit target, int depth, int conflict_limit = -1);
   run_values run(int depth) const;
+  // Is there a run whose clock `depth` is a transition of any of `targets`?
+  // When found, run() gives it and hit() tells which targets it reaches.
+  search_outcome reaches_any_at(const std::vector<aig_lit>& targets, int depth);
+  bool hit(aig_lit target, int depth) const;
 
   int unrolled() const { return static_cast<int>(frames.size()); }
 
@@ -40,6 +44,7 @@ class bmc {
  private:
   void unroll_to(int depth);
   void add_lemma_at(const cube& states, int depth);
+  void retire_selector();
   int lit_at(int depth, aig_lit a) const {
     const int l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
     return aig_negated(a) ? -l : l;
@@ -51,6 +56,7 @@ class bmc {
   int variables = 1;                      // variable 1 is the constant false
   std::vector<std::vector<int>> frames;   // per clock: solver literal of each AIG node
   std::map<cube, int> lemma_levels;       // every lemma given, with its level
+  int retired_later = 0;                  // selector of the last disjunction, still on
 };
 
 }  // namespace sat

@@ -89,7 +89,7 @@ void pdr::ensure_frames(int top) {
 void pdr::extract(CaDiCaL::Solver& s, std::vector<int>& state, step_values& values) const {
   auto truth = [&](aig_lit a) {
     const int l = fixed_lit(a);
-    return s.val(l) == l;
+    return s.val(l) > 0;  // positive exactly when the literal is true
   };
   state.clear();
   for (std::size_t k = 0; k < c.latch.size(); ++k) {

@@ -54,20 +54,34 @@ void sat_engine::sweep() {
         targets.push_back(t);
     }
   for (int d = 0; d <= params.bmc_depth; ++d) {
+    std::vector<std::uint32_t> open;
     for (std::uint32_t t : targets) {
-      int& done = bmc_done.try_emplace(t, -1).first->second;
-      if (done != d - 1 || answers.count(t) != 0) continue;
-      const search_outcome o = unrolling->reaches_at(t, d);
+      const int done = bmc_done.try_emplace(t, -1).first->second;
+      if (done == d - 1 && answers.count(t) == 0) open.push_back(t);
+    }
+    // One question for all open targets: unreachable at this clock together,
+    // or a run that reaches some of them, which are then answered.
+    while (!open.empty()) {
+      const search_outcome o = unrolling->reaches_any_at(open, d);
       if (o == search_outcome::stopped) return;
       if (o == search_outcome::none) {
-        done = d;
-        continue;
+        for (std::uint32_t t : open) bmc_done[t] = d;
+        break;
       }
-      auto answer = std::make_shared<reach_answer>();
-      answer->outcome = o;
-      answer->run = unrolling->run(d);
-      answer->fault = build_trace(*answer);
-      answers.emplace(t, std::move(answer));
+      const sat::run_values run = unrolling->run(d);
+      std::vector<std::uint32_t> still_open;
+      for (std::uint32_t t : open) {
+        if (!unrolling->hit(t, d)) {
+          still_open.push_back(t);
+          continue;
+        }
+        auto answer = std::make_shared<reach_answer>();
+        answer->outcome = o;
+        answer->run = run;
+        answer->fault = build_trace(*answer);
+        answers.emplace(t, std::move(answer));
+      }
+      open = std::move(still_open);
     }
   }
   swept = true;

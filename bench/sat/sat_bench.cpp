@@ -4,9 +4,11 @@
 //
 //   bench_sat [benchmark options]     one benchmark per circuit (all four
 //                                     questions on every output)
-//   bench_sat --compare [seconds [name part]]
+//   bench_sat --compare [seconds [name part [folder]]]
 //                                     prints per circuit our time and verdicts
-//                                     next to the peer's, and the ratio of totals
+//                                     next to the peer's, and the ratio of totals;
+//                                     the folder of tests/circuits is iscas89
+//                                     unless given (mcnc)
 //
 // The peer answers "always false" on the circuit and "always true" on a copy
 // whose outputs are negated; both count a property as broken by a reachable
@@ -33,7 +35,7 @@
 
 namespace {
 
-const std::string circuits_dir = std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89";
+std::string circuits_dir = std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89";
 constexpr int default_seconds = 120;  // per circuit, for us and for each peer run
 
 using clock_type = std::chrono::steady_clock;
@@ -260,6 +262,7 @@ void all_questions(benchmark::State& state, const std::string& name) {
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--compare") {
     const int seconds = argc >= 3 ? std::atoi(argv[2]) : default_seconds;
+    if (argc >= 5) circuits_dir = std::string(QUORVANE_CIRCUITS_DIR) + "/" + argv[4];
     return compare(seconds > 0 ? seconds : default_seconds, argc >= 4 ? argv[3] : "");
   }
   for (const std::string& name : circuit_names(""))
