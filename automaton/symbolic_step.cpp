@@ -36,8 +36,8 @@ constexpr std::size_t block_size = 16;
 // (much more common) untouched equations skip the engine call and its support sets.
 bool shares_variables(const bdd& f, const bdd& g) {
   if (f.node == nullptr || g.node == nullptr || f.node->id < 0 || g.node->id < 0) return false;
-  const std::vector<long>& a = f.node->depend_ids->ids();
-  const std::vector<long>& b = g.node->depend_ids->ids();
+  const std::vector<long>& a = f.node->depend_ids()->ids();
+  const std::vector<long>& b = g.node->depend_ids()->ids();
   const std::vector<long>& small = a.size() < b.size() ? a : b;
   const std::vector<long>& large = a.size() < b.size() ? b : a;
   for (long id : small)
@@ -187,7 +187,7 @@ class symbolic_step {
       rank_of_.push_back(r.first);
       position_[i] = static_cast<long>(p);
       // Supports only shrink below the state, so these readers cover every case.
-      for (long id : exps[i].node->depend_ids->ids())
+      for (long id : exps[i].node->depend_ids()->ids())
         readers_[m_->index_of_id[id]].push_back(static_cast<long>(p));
     }
     root_ = std::move(root);
@@ -209,7 +209,7 @@ class symbolic_step {
         if (decided) constants.push_back(p);
       }
     };
-    for (long id : cube.node->depend_ids->ids()) reduce_readers(m_->index_of_id[id], cube);
+    for (long id : cube.node->depend_ids()->ids()) reduce_readers(m_->index_of_id[id], cube);
     for (std::size_t c = 0; c < constants.size(); ++c) {
       long i = index_of_[constants[c]];
       bdd value = eqs.get(constants[c]);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "bdd/bdd_count.h"
@@ -39,23 +40,26 @@ class bdd_node {
   // 1 when the diagram below respects the order and the signature form.
   int is_correct();
 
-  // 64 bytes, one cache line: the pool aligns nodes to lines, and the numbers
-  // are as wide as their ranges need (ids and depth-first numbers below 2^31,
-  // link types and marks small), so that a probe or a step reads one line.
+  // Ids of every variable the node's function reads, computed on first demand
+  // and kept by the manager until the node is collected.
+  const bdd_support* depend_ids() const;
+  // Packed key (variable id and the children's global ids) printed by the
+  // diagnostics; -1 for the terminal.
+  std::int64_t signature() const;
+
+  // 40 bytes: the numbers are as wide as their ranges need (ids below 2^31,
+  // link types and marks small); supports and printing numbers live outside.
   bdd_node* then_node;
   bdd_node* else_node;
-  std::int32_t id;                // variable id; -1 for the terminal
-  std::int32_t refs_number;       // handles and parent links pointing here
   bddpp_manager* manager;
-  const bdd_support* depend_ids;  // ids of every variable at or below this node (interned)
-  std::int64_t signature;         // packed key, printed by the diagnostics; -1 for the terminal
-  long global_id;                 // serial number in the manager, never reused; 1 for the terminal
-  std::int32_t incremental_id;    // depth-first number used by the printers
-  std::int16_t else_link_type;    // link type of the else edge; the then edge is always normal
-  std::int16_t mark;              // visited flag of the depth-first walks; 0 when idle
+  std::int32_t id;               // variable id; -1 for the terminal
+  std::int32_t refs_number;      // handles and parent links pointing here
+  std::int32_t global_id;        // serial number in the manager; 1 for the terminal
+  std::int16_t else_link_type;   // link type of the else edge; the then edge is always normal
+  std::int16_t mark;             // visited flag of the depth-first walks; 0 when idle
 };
 
-static_assert(sizeof(bdd_node) == 64, "a node fills exactly one cache line");
+static_assert(sizeof(bdd_node) == 40, "a node takes five words");
 
 class bdd {
  public:
@@ -73,6 +77,9 @@ class bdd {
   bddpp_manager* manager = nullptr;
   int link_type = 0;
   bdd_node* node = nullptr;
+
+ private:
+  static void note_unreferenced(bdd_node* n);
 };
 
 std::ostream& operator<<(std::ostream& os, const bdd& f);
@@ -112,7 +119,14 @@ class bddpp_manager {
                                     bdd_node* else_node, int& link);
   void Map_integrate(bdd_node* n);
   void Map_suppress(bdd_node* n);
+  // Frees every node that no handle and no parent holds; the work follows the
+  // number of such nodes, not the size of the map.
   void Bdd_gc();
+  // Remembers a node that lost its last reference, for the next collection.
+  void note_unreferenced(bdd_node* n) {
+    if (candidates_.size() < candidate_limit()) candidates_.push_back(n);
+    else candidates_overflow_ = true;
+  }
   void Bdd_stats(std::ostream& os);
   std::string Bdd_version();
 
@@ -224,6 +238,7 @@ class bddpp_manager {
   void Bdd_clear_marks(bdd_node* n);
   void Bdd_global_clear_marks();
   long Bdd_incremental_id(bdd_node* n, long next);
+  long Incremental_id_of(const bdd_node* n) const;  // the number given above, 0 if none
 
   // ---- self-test and counters
   // Checks canonical form, order, map membership, supports and reference counts
@@ -236,6 +251,9 @@ class bddpp_manager {
   // outlive the manager; the default sink until then
   void Set_diagnostics(const diag_sink& sink) { diag_ = &sink; }
   const diag_sink& Diagnostics() const { return *diag_; }
+
+  // The support of a node (see bdd_node::depend_ids).
+  const bdd_support* Support_of(const bdd_node* n);
 
   // ---- fields read by other parts of the system
   long variables_number;
@@ -295,6 +313,18 @@ class bddpp_manager {
   void sift_variable(long id);
   void begin_level_moves(std::vector<std::vector<bdd_node*>>& levels);
   void end_level_moves();
+
+  // Nodes that may be unreferenced: made by an operation or dropped by a handle.
+  // Past the limit the next collection walks the whole map instead, which then
+  // costs no more than the garbage it frees.
+  std::size_t candidate_limit() const { return map.size() / 8 + 4096; }
+  std::vector<bdd_node*> candidates_;
+  // Supports asked for, by node; each holds one reference on its interned set.
+  std::unordered_map<const bdd_node*, const bdd_support*> supports_of_;
+  // Depth-first numbers given by Bdd_incremental_id, read by the printers.
+  std::unordered_map<const bdd_node*, long> incremental_ids_;
+
+  bool candidates_overflow_ = false;
 
   std::map<std::vector<long>, long> permutation_tokens_;  // cache keys of renamings
   bool auto_reorder_ = false;

@@ -13,6 +13,9 @@ constexpr std::size_t cache_entries = 1u << 16;
 
 bdd_cache::bdd_cache() : entries_(cache_entries) {}
 
-void bdd_cache::clear() { std::fill(entries_.begin(), entries_.end(), entry{}); }
+void bdd_cache::wipe() {
+  std::fill(entries_.begin(), entries_.end(), entry{});
+  epoch_ = 1;
+}
 
 }  // namespace bdd_detail

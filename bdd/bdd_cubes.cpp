@@ -214,7 +214,7 @@ bdd bddpp_manager::Bdd_one_implicant(const bdd& f) {
   if (Bdd_is_zero_tautologic(t)) return Bdd_and(Bdd_not(x), Bdd_one_implicant(e));
   if (Bdd_is_one_tautologic(e)) return Bdd_not(x);
   if (Bdd_is_zero_tautologic(e)) return Bdd_and(x, Bdd_one_implicant(t));
-  if (e.node->depend_ids->size() < t.node->depend_ids->size())
+  if (e.node->depend_ids()->size() < t.node->depend_ids()->size())
     return Bdd_and(Bdd_not(x), Bdd_one_implicant(e));
   return Bdd_and(x, Bdd_one_implicant(t));
 }

@@ -12,39 +12,48 @@ namespace {
 constexpr std::int16_t doomed_mark = std::numeric_limits<std::int16_t>::min();
 // Above one dead node in this many, sweeping the whole map beats removing each.
 constexpr std::size_t bulk_removal_ratio = 16;
+// Purging the computed table reads all of it: worth it only when at least one
+// node in this many entries dies; below, the table is forgotten at once.
+constexpr std::size_t purge_entries_per_dead_node = 32;
 
 }  // namespace
 
 void bddpp_manager::Bdd_gc() {
-  // Collect the unreferenced nodes, then everything that only they held; the
-  // result is the fixpoint of repeated walks over the map.
+  // The unreferenced nodes, then everything that only they held. They are found
+  // among the remembered candidates, or by a walk of the whole map when those
+  // overflowed.
   auto collectable = [&](const bdd_node* n) {
     return n != node_one && var_nodes[n->id] != n && n->refs_number <= 0;
   };
   std::vector<bdd_node*> doomed;
-  map.for_each([&](bdd_node* n) {
-    if (collectable(n)) doomed.push_back(n);
-  });
-  for (bdd_node* n : doomed) n->mark = doomed_mark;
+  auto doom = [&](bdd_node* n) {
+    if (n->mark != doomed_mark && collectable(n)) {
+      n->mark = doomed_mark;
+      doomed.push_back(n);
+    }
+  };
+  if (candidates_overflow_) map.for_each(doom);
+  else for (bdd_node* n : candidates_) doom(n);
+  candidates_.clear();
+  candidates_overflow_ = false;
   for (std::size_t i = 0; i < doomed.size(); ++i) {
     bdd_node* n = doomed[i];
     for (bdd_node* child : {n->then_node, n->else_node}) {
       --child->refs_number;
-      if (child->mark != doomed_mark && collectable(child)) {
-        child->mark = doomed_mark;
-        doomed.push_back(child);
-      }
+      doom(child);
     }
   }
   if (!doomed.empty()) {
-    // Many dead nodes: sweep the map once and start the operation cache afresh.
-    // A few: remove them one by one and drop the cache entries that name them,
-    // found by address so that no live node is read.
-    if (doomed.size() * bulk_removal_ratio > map.size()) {
+    // Many dead nodes for the slots: sweep the map once. A few: remove each.
+    const bool sweep = doomed.size() * bulk_removal_ratio > map.bucket_count();
+    if (sweep)
       map.remove_all([](const bdd_node* n) { return n->mark == doomed_mark; });
-      cache_.clear();
-    } else {
+    else
       for (bdd_node* n : doomed) Map_suppress(n);
+    // Cache entries that name a dead node are dropped, found by address so that
+    // no live node is read; or the whole table is forgotten when reading it
+    // would cost more than the collection itself.
+    if (doomed.size() * purge_entries_per_dead_node >= cache_.size() && !sweep) {
       std::vector<const bdd_node*> dead(doomed.begin(), doomed.end());
       std::sort(dead.begin(), dead.end());
       cache_.purge([&](bdd_detail::edge e) {
@@ -52,6 +61,8 @@ void bddpp_manager::Bdd_gc() {
         return n >= dead.front() && n <= dead.back() &&
                std::binary_search(dead.begin(), dead.end(), n);
       });
+    } else {
+      cache_.clear();
     }
     for (bdd_node* n : doomed) discard_node(n);  // child counts are already taken back
   }

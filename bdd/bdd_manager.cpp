@@ -36,18 +36,26 @@ bddpp_manager::~bddpp_manager() {
 bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
   // Built without a manager so that the constructor does not search the map
   // again for a key that the caller has just looked up in vain.
-  bdd_node* n = new (pool_.allocate())
-      bdd_node(nullptr, next_global_id, id, 0, else_link, then_node, else_node);
+  // Global ids wrap within 31 bits: they only label nodes in diagnostics.
+  bdd_node* n = new (pool_.allocate()) bdd_node(
+      nullptr, next_global_id & 0x7FFFFFFF, id, 0, else_link, then_node, else_node);
   n->manager = this;
-  n->depend_ids = supports_.acquire_union(id, then_node->depend_ids, else_node->depend_ids);
   map.insert_new(n);
   ++next_global_id;
+  note_unreferenced(n);
   if (level_nodes_ != nullptr) (*level_nodes_)[id].push_back(n);
   return n;
 }
 
 void bddpp_manager::discard_node(bdd_node* n) {
-  supports_.release(n->depend_ids);
+  if (!supports_of_.empty()) {
+    auto known = supports_of_.find(n);
+    if (known != supports_of_.end()) {
+      supports_.release(known->second);
+      supports_of_.erase(known);
+    }
+  }
+  if (!incremental_ids_.empty()) incremental_ids_.erase(n);
   pool_.deallocate(n);
 }
 
@@ -180,7 +188,10 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
   return n;
 }
 
-void bddpp_manager::Map_integrate(bdd_node* n) { map.insert_or_replace(n); }
+void bddpp_manager::Map_integrate(bdd_node* n) {
+  map.insert_or_replace(n);
+  candidates_overflow_ = true;  // made outside the operations: only a full walk sees it
+}
 
 void bddpp_manager::Map_suppress(bdd_node* n) { map.remove_key_of(n); }
 

@@ -14,6 +14,14 @@ const bdd_support no_support{};  // support of nodes made without a manager
 
 }  // namespace
 
+const bdd_support* bdd_node::depend_ids() const {
+  return manager != nullptr ? manager->Support_of(this) : &no_support;
+}
+
+std::int64_t bdd_node::signature() const {
+  return bdd_node_signature(id, else_link_type, then_node, else_node);
+}
+
 std::int64_t bdd_node_signature(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
   if (id == -1) return -1;
   if (then_node->global_id < 0) {
@@ -32,25 +40,17 @@ bdd_node::bdd_node(bddpp_manager* m, long global_id_, long id_, int refs, int el
                    bdd_node* then_, bdd_node* else_)
     : then_node(then_),
       else_node(else_),
+      manager(m),
       id(static_cast<std::int32_t>(id_)),
       refs_number(refs),
-      manager(m),
-      depend_ids(m != nullptr ? m->supports_.empty() : &no_support),
-      signature(-1),
-      global_id(global_id_),
-      incremental_id(0),
+      global_id(static_cast<std::int32_t>(global_id_)),
       else_link_type(static_cast<std::int16_t>(else_link)),
       mark(0) {
-  if (id < 0) return;
-  signature = bdd_node_signature(id, else_link, then_, else_);
-  if (m == nullptr) return;
-  depend_ids = m->supports_.acquire_union(id, then_->depend_ids, else_->depend_ids);
-  m->Map_integrate(this);
+  if (id >= 0 && m != nullptr) m->Map_integrate(this);
 }
 
 bdd_node::~bdd_node() {
   if (id < 0) return;
   --then_node->refs_number;
   --else_node->refs_number;
-  if (manager != nullptr) manager->supports_.release(depend_ids);
 }

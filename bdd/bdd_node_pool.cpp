@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::align_val_t node_alignment{64};  // one node per cache line
-constexpr std::size_t slots_per_block = 1u << 12;  // 256 KB blocks: few allocator calls
+constexpr std::align_val_t node_alignment{64};  // blocks start on a cache line
+constexpr std::size_t slots_per_block = 1u << 12;  // 160 KB blocks: few allocator calls
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool separate_allocations = true;

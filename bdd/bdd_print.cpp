@@ -80,7 +80,7 @@ void tree_walk(bddpp_manager& m, std::ostream& os, int indent, bdd_node* n, bool
                Label label) {
   m.Chars(' ', indent, os);
   if (use_marks && n->mark != 0) {
-    os << "already found node: " << n->incremental_id << std::endl;
+    os << "already found node: " << m.Incremental_id_of(n) << std::endl;
     return;
   }
   if (n == m.node_one) {
@@ -112,7 +112,8 @@ void tree_walk(bddpp_manager& m, std::ostream& os, int indent, bdd_node* n, bool
 }  // namespace
 
 void bddpp_manager::Print_bdd_structure_loc(std::ostream& os, int indent, bdd_node* n) {
-  tree_walk(*this, os, indent, n, true, [](const bdd_node* x) { return x->incremental_id; });
+  tree_walk(*this, os, indent, n, true,
+            [this](const bdd_node* x) { return Incremental_id_of(x); });
 }
 
 void bddpp_manager::Print_bdd_global_structure_loc(std::ostream& os, int indent, bdd_node* n) {
@@ -147,8 +148,13 @@ long bddpp_manager::Bdd_incremental_id(bdd_node* n, long next) {
   }
   if (n->mark != 0) return next;
   n->mark = 1;
-  n->incremental_id = static_cast<std::int32_t>(next);
+  incremental_ids_[n] = next;
   if (n == node_one) return next + 1;
   const long after_then = Bdd_incremental_id(n->then_node, next + 1);
   return Bdd_incremental_id(n->else_node, after_then);
+}
+
+long bddpp_manager::Incremental_id_of(const bdd_node* n) const {
+  auto known = incremental_ids_.find(n);
+  return known == incremental_ids_.end() ? 0 : known->second;
 }

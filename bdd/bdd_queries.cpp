@@ -37,7 +37,7 @@ int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {
   }
   if (y->id == x->id) return 1;
   if (x == node_one) return 0;
-  return x->depend_ids->contains(y->id) ? 1 : 0;
+  return x->depend_ids()->contains(y->id) ? 1 : 0;
 }
 
 int bddpp_manager::Bdd_depends_on(const bdd& f, const bdd& v) {
@@ -50,7 +50,7 @@ std::set<long> bddpp_manager::set_of_id_depend_on(const bdd& f) {
         "Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager");
     return {};
   }
-  return f.node->depend_ids->to_set();
+  return f.node->depend_ids()->to_set();
 }
 
 std::set<long> bddpp_manager::set_of_index_depend_on(const bdd& f) {
@@ -67,7 +67,7 @@ void bddpp_manager::Present_variables(const bdd& f, int* values) {
 int bddpp_manager::exists_common_variables(const bdd& f, const bdd& g) {
   // Walks the two stored supports side by side; a handle of another manager has none.
   auto support_of = [&](const bdd& h) -> const std::vector<long>* {
-    if (h.manager == this && h.node != nullptr) return &h.node->depend_ids->ids();
+    if (h.manager == this && h.node != nullptr) return &h.node->depend_ids()->ids();
     set_of_id_depend_on(h);  // writes the bad-manager warning
     return nullptr;
   };
@@ -141,7 +141,7 @@ bool node_correct(const bdd_node* n, std::unordered_set<const bdd_node*>& passed
     if (m->index_of_id[child->id] <= index) return false;
     if (!node_correct(child, passed)) return false;
   }
-  if (n->signature < 0) return false;
+  if (n->signature() < 0) return false;
   passed.insert(n);
   return true;
 }
@@ -151,4 +151,32 @@ bool node_correct(const bdd_node* n, std::unordered_set<const bdd_node*>& passed
 int bdd_node::is_correct() {
   std::unordered_set<const bdd_node*> passed;
   return node_correct(this, passed) ? 1 : 0;
+}
+
+const bdd_support* bddpp_manager::Support_of(const bdd_node* n) {
+  if (n == node_one) return supports_.empty();
+  auto known = supports_of_.find(n);
+  if (known != supports_of_.end()) return known->second;
+  // A walk of the diagram below n that stops at nodes whose support is kept.
+  std::vector<long> ids;
+  std::unordered_set<const bdd_node*> visited;
+  std::vector<const bdd_node*> todo{n};
+  while (!todo.empty()) {
+    const bdd_node* x = todo.back();
+    todo.pop_back();
+    if (x == node_one || !visited.insert(x).second) continue;
+    auto kept = x == n ? supports_of_.end() : supports_of_.find(x);
+    if (kept != supports_of_.end()) {
+      ids.insert(ids.end(), kept->second->ids().begin(), kept->second->ids().end());
+      continue;
+    }
+    ids.push_back(x->id);
+    todo.push_back(x->then_node);
+    todo.push_back(x->else_node);
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  const bdd_support* s = supports_.acquire(ids);
+  supports_of_.emplace(n, s);
+  return s;
 }

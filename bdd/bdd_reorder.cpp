@@ -97,7 +97,6 @@ void bddpp_manager::swap_adjacent_levels(long index) {
     n->then_node = tn;
     n->else_node = en;
     n->else_link_type = static_cast<std::int16_t>(bdd_detail::edge_link(e));
-    n->signature = bdd_node_signature(y, n->else_link_type, tn, en);
     map.insert_new(n);
     levels[y].push_back(n);
   }
@@ -156,6 +155,9 @@ void bddpp_manager::end_level_moves() {
   level_nodes_ = nullptr;
   for (bdd_node* n : sifted_out_) discard_node(n);
   sifted_out_.clear();
+  // The swaps collected what lost its last parent: every node left is held,
+  // and the candidates may name freed nodes.
+  candidates_.clear();
 }
 
 void bddpp_manager::Bdd_reorder() {

@@ -12,9 +12,9 @@ bdd_count bddpp_manager::Bdd_sat_count(const bdd& f, const bdd& vars_cube) {
   // reads a counted variable.
   std::vector<char> counted(static_cast<std::size_t>(variables_number), 0);
   if (vars_cube.manager == this && vars_cube.node != nullptr && vars_cube.node != node_one)
-    for (long id : vars_cube.node->depend_ids->ids()) counted[id] = 1;
+    for (long id : vars_cube.node->depend_ids()->ids()) counted[id] = 1;
   bdd others = Bdd_one();
-  for (long id : f.node->depend_ids->ids())
+  for (long id : f.node->depend_ids()->ids())
     if (!counted[id]) others = Bdd_and(others, Bdd_var_by_id(id));
   const bdd g = Bdd_exist_cube(f, others);
   // place[i]: counted variables of index below i; the terminal sits at place[n].
@@ -65,7 +65,7 @@ bdd bddpp_manager::Bdd_sat_one(const bdd& f, const bdd& vars_cube) {
   }
   std::vector<long> indices;
   if (vars_cube.manager == this && vars_cube.node != nullptr && vars_cube.node != node_one)
-    for (long id : vars_cube.node->depend_ids->ids()) indices.push_back(index_of_id[id]);
+    for (long id : vars_cube.node->depend_ids()->ids()) indices.push_back(index_of_id[id]);
   std::sort(indices.begin(), indices.end());
   edge cube = one();
   for (auto i = indices.rbegin(); i != indices.rend(); ++i)

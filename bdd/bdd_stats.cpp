@@ -17,13 +17,13 @@ void bddpp_manager::Bdd_stats(std::ostream& os) {
   os << "memory adress: " << static_cast<const void*>(this) << " Version: " << Bdd_version()
      << std::endl;
   os << "bdd constant number: 1" << std::endl;
-  os << "-: 1 --> " << node_one->signature << std::endl;
+  os << "-: 1 --> " << node_one->signature() << std::endl;
   os << "bdd variables number: " << variables_number << std::endl;
   if (variables_number > 0) {
     os << "Index (Id): name --> signature" << std::endl;
     for (long i = 0; i < variables_number; ++i) {
       const long id = id_of_index[i];
-      os << i << "(" << id << "): " << names[id] << " --> " << var_nodes[id]->signature
+      os << i << "(" << id << "): " << names[id] << " --> " << var_nodes[id]->signature()
          << std::endl;
     }
   }
@@ -34,13 +34,13 @@ void bddpp_manager::Bdd_stats(std::ostream& os) {
   nodes.reserve(map.size());
   map.for_each([&](bdd_node* n) { nodes.push_back(n); });
   std::sort(nodes.begin(), nodes.end(), [](const bdd_node* a, const bdd_node* b) {
-    return a->signature != b->signature ? a->signature < b->signature
+    return a->signature() != b->signature() ? a->signature() < b->signature()
                                         : a->global_id < b->global_id;
   });
   long useless = 0;
   long references = 0;
   for (bdd_node* n : nodes) {
-    const std::int64_t s = n->signature;
+    const std::int64_t s = n->signature();
     os << n->global_id << ": " << s << " = " << (s >> signature_id_shift) << " "
        << ((s >> signature_then_shift) & signature_field_mask) << " "
        << ((s >> signature_else_shift) & signature_field_mask) << " "
@@ -92,14 +92,20 @@ bool bddpp_manager::Bdd_check_invariants(std::ostream& err) {
       ++parents[n->then_node];
       ++parents[n->else_node];
     }
-    // The support is exactly the node's variable and the supports of its children.
+  });
+  // A kept support is exactly the node's variable and the supports of its children.
+  for (const auto& kept : supports_of_) {
+    const bdd_node* n = kept.first;
+    if (n == node_one) continue;
     std::vector<long> want{n->id};
-    for (const bdd_node* c : {n->then_node, n->else_node})
-      want.insert(want.end(), c->depend_ids->ids().begin(), c->depend_ids->ids().end());
+    for (const bdd_node* c : {n->then_node, n->else_node}) {
+      const std::vector<long>& below = Support_of(c)->ids();
+      want.insert(want.end(), below.begin(), below.end());
+    }
     std::sort(want.begin(), want.end());
     want.erase(std::unique(want.begin(), want.end()), want.end());
-    if (want != n->depend_ids->ids()) fail(n, "wrong support set");
-  });
+    if (want != kept.second->ids()) fail(n, "wrong support set");
+  }
   if (seen != map.size()) {
     err << "node map counts " << map.size() << " entries but holds " << seen << std::endl;
     ok = false;
@@ -119,8 +125,12 @@ bdd_engine_stats bddpp_manager::Engine_stats() const {
   bdd_engine_stats s;
   s.live_nodes = map.size();
   s.distinct_supports = supports_.distinct_sets();
+  // A kept support also costs its entry in the map by node: a heap block of
+  // the link and the pair, with the allocator's header, and one bucket.
+  constexpr std::size_t support_entry_bytes = 2 * sizeof(void*) + sizeof(void*) + 16;
   s.node_bytes = pool_.memory_bytes() + map.bucket_count() * sizeof(bdd_node*) +
-                 supports_.memory_bytes();
+                 supports_.memory_bytes() + supports_of_.size() * support_entry_bytes +
+                 supports_of_.bucket_count() * sizeof(void*);
   s.cache_bytes = cache_.memory_bytes();
   s.cache_lookups = cache_.stats().lookups;
   s.cache_hits = cache_.stats().hits;

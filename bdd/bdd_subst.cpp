@@ -28,8 +28,8 @@ bdd bddpp_manager::Bdd_keep_first_variables(const bdd& f, long n) {
 
 bddpp_manager::edge bddpp_manager::compose_rec(edge f, const bdd_node* v, edge g) {
   bdd_node* x = bdd_detail::edge_node(f);
-  // A function that does not depend on the variable is its own substitution.
-  if (x == node_one || !x->depend_ids->contains(v->id)) return f;
+  // Below the variable's level nothing reads it: the function is its own substitution.
+  if (x == node_one || index_of(x) > index_of(v)) return f;
   const edge xf = bdd_detail::edge_regular(f);
   const edge key_v = bdd_detail::make_edge(const_cast<bdd_node*>(v), 1);
   edge r;

@@ -24,7 +24,7 @@ bool bdd_support::contains(long id) const {
 }
 
 bdd_support_table::bdd_support_table()
-    : empty_(new bdd_support()), slots_(initial_slots, nullptr), unions_(union_cache_size) {
+    : empty_(new bdd_support()), slots_(initial_slots, nullptr) {
   empty_->hash_ = hash_ids(empty_->ids_);
   empty_->refs_ = 1;  // held by the table itself, never freed before it
   place(empty_);
@@ -79,29 +79,9 @@ void bdd_support_table::erase(bdd_support* s) {
   --count_;
 }
 
-const bdd_support* bdd_support_table::acquire_union(long id, const bdd_support* a,
-                                                    const bdd_support* b) {
-  if (unions_stale_) {
-    std::fill(unions_.begin(), unions_.end(), union_entry{});
-    unions_stale_ = false;
-  }
-  if (b < a) std::swap(a, b);  // the union is symmetric; one cache slot per pair
-  const std::size_t h =
-      (reinterpret_cast<std::uintptr_t>(a) * 31 + reinterpret_cast<std::uintptr_t>(b) * 17 +
-       static_cast<std::size_t>(id) * 0x9E3779B1u) >> 4;
-  union_entry& slot = unions_[h & (union_cache_size - 1)];
-  const bdd_support* result = nullptr;
-  if (slot.a == a && slot.b == b && slot.id == id && slot.result != nullptr) {
-    result = slot.result;
-  } else {
-    merged_.clear();
-    std::set_union(a->ids_.begin(), a->ids_.end(), b->ids_.begin(), b->ids_.end(),
-                   std::back_inserter(merged_));
-    auto at = std::lower_bound(merged_.begin(), merged_.end(), id);
-    if (at == merged_.end() || *at != id) merged_.insert(at, id);
-    result = intern_merged();
-    slot = union_entry{a, b, id, result};
-  }
+const bdd_support* bdd_support_table::acquire(const std::vector<long>& ids) {
+  merged_ = ids;
+  const bdd_support* result = ids.empty() ? empty_ : intern_merged();
   ++const_cast<bdd_support*>(result)->refs_;
   return result;
 }
@@ -109,7 +89,6 @@ const bdd_support* bdd_support_table::acquire_union(long id, const bdd_support* 
 void bdd_support_table::release(const bdd_support* s) {
   bdd_support* m = const_cast<bdd_support*>(s);
   if (--m->refs_ > 0 || m == empty_) return;
-  unions_stale_ = true;
   erase(m);
   id_bytes_ -= m->ids_.capacity() * sizeof(long);
   delete m;
@@ -118,6 +97,5 @@ void bdd_support_table::release(const bdd_support* s) {
 std::size_t bdd_support_table::memory_bytes() const {
   // Each set is two heap blocks: the object and its id vector.
   return count_ * (sizeof(bdd_support) + 2 * allocation_overhead) + id_bytes_ +
-         slots_.size() * sizeof(bdd_support*) +
-         unions_.size() * sizeof(union_entry);
+         slots_.size() * sizeof(bdd_support*);
 }

@@ -12,7 +12,7 @@ using bdd_detail::edge_not;
 bddpp_manager::edge bddpp_manager::positive_cube(const bdd& f) {
   if (f.manager != this || f.node == nullptr || f.node == node_one) return one();
   std::vector<long> indices;
-  for (long id : f.node->depend_ids->ids()) indices.push_back(index_of_id[id]);
+  for (long id : f.node->depend_ids()->ids()) indices.push_back(index_of_id[id]);
   std::sort(indices.begin(), indices.end());
   edge cube = one();
   for (auto i = indices.rbegin(); i != indices.rend(); ++i) cube = mk(*i, cube, zero());

@@ -36,19 +36,19 @@ class bdd_cache {
   bool lookup(cache_op op, edge a, edge b, edge c, edge& result) {
     ++stats_.lookups;
     const entry& x = entries_[slot(op, a, b, c)];
-    if (x.op != op || x.a != a || x.b != b || x.c != c) return false;
+    if (x.op != op || x.a != a || x.b != b || x.c != c || x.epoch != epoch_) return false;
     ++stats_.hits;
     result = x.result;
     return true;
   }
   void store(cache_op op, edge a, edge b, edge c, edge result) {
-    entries_[slot(op, a, b, c)] = entry{a, b, c, result, op};
+    entries_[slot(op, a, b, c)] = entry{a, b, c, result, op, epoch_};
   }
   // Drops every entry whose operands or result mention a node for which dead() holds.
   template <class Dead>
   void purge(Dead&& dead) {
     for (entry& x : entries_) {
-      if (x.op == cache_op::none) continue;
+      if (x.op == cache_op::none || x.epoch != epoch_) continue;
       const bool b_is_node = x.op != cache_op::keep && x.op != cache_op::permute;
       const bool c_is_node =
           x.op == cache_op::ite || x.op == cache_op::compose || x.op == cache_op::and_exist;
@@ -56,7 +56,10 @@ class bdd_cache {
         x.op = cache_op::none;
     }
   }
-  void clear();
+  // Forgets every entry at once: entries of an older epoch never match.
+  void clear() {
+    if (++epoch_ == 0) wipe();
+  }
   std::size_t size() const { return entries_.size(); }
   std::size_t memory_bytes() const { return entries_.size() * sizeof(entry); }
   const cache_stats& stats() const { return stats_; }
@@ -65,7 +68,9 @@ class bdd_cache {
   struct entry {
     edge a = 0, b = 0, c = 0, result = 0;
     cache_op op = cache_op::none;
+    std::uint32_t epoch = 0;  // fills the padding: an entry stays 40 bytes
   };
+  void wipe();
   std::size_t slot(cache_op op, edge a, edge b, edge c) const {
     std::uint64_t h = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull;
     h ^= (static_cast<std::uint64_t>(b) + static_cast<std::uint64_t>(op)) * 0xC2B2AE3D27D4EB4Full;
@@ -76,6 +81,7 @@ class bdd_cache {
 
   std::vector<entry, large_allocator<entry>> entries_;
   cache_stats stats_;
+  std::uint32_t epoch_ = 1;
 };
 
 }  // namespace bdd_detail

@@ -1,5 +1,7 @@
 // Benchmarks of the BDD engine against BuDDy on the same workloads in the same
-// run: n-queens 8 and 9, and an adder's sum bits composed into a comparator.
+// run: n-queens 8 and 9, an adder's sum bits composed into a comparator, and
+// breadth-first reachability (image by relational product and renaming) of a
+// 16-bit counter and of s382.
 // After the runs, the CPU time ratios (ours / peer) are printed. For steadier
 // ratios on a busy machine, run with --benchmark_repetitions=5
 // --benchmark_enable_random_interleaving=true (medians are then compared).
@@ -10,10 +12,20 @@
 #include <string>
 
 #include "bdd_workloads.h"
+#include "image_netlist.h"
 
 namespace {
 
 constexpr int adder_bits = 16;
+constexpr int counter_bits = 16;
+
+// The image workloads' circuits, by the name used in the benchmark's name.
+const image_circuit& image_workload(const std::string& name) {
+  static const image_netlist counter = image_netlist::counter(counter_bits);
+  static const image_netlist s382 =
+      image_netlist::from_blif(QUORVANE_CIRCUITS_DIR "/iscas89/s382.blif");
+  return name == "s382" ? s382.circuit() : counter.circuit();
+}
 
 // Bytes per live node are measured at the end of a build that collects nothing,
 // so that every byte held counts against a node that is still in use.
@@ -38,6 +50,14 @@ void BM_adder_compose_quorvane(benchmark::State& state) {
 }
 BENCHMARK(BM_adder_compose_quorvane)->Arg(adder_bits)->Unit(benchmark::kMillisecond);
 
+void BM_image_quorvane(benchmark::State& state, const char* circuit) {
+  quorvane_run run;
+  for (auto _ : state) run = quorvane_image_reach(&image_workload(circuit));
+  record_nodes(state, run, false);
+}
+BENCHMARK_CAPTURE(BM_image_quorvane, counter16, "counter16")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_image_quorvane, s382, "s382")->Unit(benchmark::kMillisecond);
+
 #ifdef QUORVANE_WITH_BUDDY
 void BM_queens_buddy(benchmark::State& state) {
   double solutions = 0;
@@ -52,6 +72,14 @@ void BM_adder_compose_buddy(benchmark::State& state) {
   state.counters["result"] = count;
 }
 BENCHMARK(BM_adder_compose_buddy)->Arg(adder_bits)->Unit(benchmark::kMillisecond);
+
+void BM_image_buddy(benchmark::State& state, const char* circuit) {
+  double states = 0;
+  for (auto _ : state) states = buddy_image_reach(&image_workload(circuit));
+  state.counters["result"] = states;
+}
+BENCHMARK_CAPTURE(BM_image_buddy, counter16, "counter16")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_image_buddy, s382, "s382")->Unit(benchmark::kMillisecond);
 #endif
 
 // Console output as usual, plus the time per iteration of every run kept by name.
@@ -99,6 +127,8 @@ int main(int argc, char** argv) {
   reporter.print_ratio("queens", "8");
   reporter.print_ratio("queens", "9");
   reporter.print_ratio("adder_compose", std::to_string(adder_bits));
+  reporter.print_ratio("image", "counter16");
+  reporter.print_ratio("image", "s382");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The benchmark workloads, each built the same way on both engines.
+#include "image_circuit.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -8,6 +10,8 @@ extern "C" {
 double buddy_queens(int n);
 /* Sum bits of an adder composed into a comparator; returns the satisfying assignments. */
 double buddy_adder_compare(int bits);
+/* Breadth-first reachability from the initial state; returns the reachable states. */
+double buddy_image_reach(const struct image_circuit* c);
 
 #ifdef __cplusplus
 }
@@ -21,4 +25,5 @@ struct quorvane_run {
 };
 quorvane_run quorvane_queens(int n);
 quorvane_run quorvane_adder_compare(int bits);
+quorvane_run quorvane_image_reach(const image_circuit* c);
 #endif

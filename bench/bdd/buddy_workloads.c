@@ -1,5 +1,6 @@
 /* The workloads on the peer library, through its C interface only. */
 #include <bdd.h>
+#include <stdlib.h>
 
 #include "bdd_workloads.h"
 
@@ -85,4 +86,71 @@ double buddy_adder_compare(int bits) {
   for (unsigned k = 0; k < sizeof held / sizeof held[0]; ++k) bdd_delref(held[k]);
   bdd_done();
   return count;
+}
+
+static BDD buddy_gate(const struct image_gate* g, const BDD* signal) {
+  BDD cover = bdd_addref(bddfalse);
+  for (int r = 0; r < g->row_count; ++r) {
+    BDD row = bdd_addref(bddtrue);
+    for (int k = 0; k < g->input_count; ++k) {
+      const char c = g->rows[r * g->input_count + k];
+      if (c == '1') assign(&row, bdd_and(row, signal[g->inputs[k]]));
+      if (c == '0') assign(&row, bdd_and(row, bdd_not(signal[g->inputs[k]])));
+    }
+    assign(&cover, bdd_or(cover, row));
+    bdd_delref(row);
+  }
+  if (!g->value) assign(&cover, bdd_not(cover));
+  return cover; /* referenced once, for the caller */
+}
+
+/* Variable order: the inputs, then each latch's current and next state side by side. */
+double buddy_image_reach(const struct image_circuit* c) {
+  bdd_init(peer_nodes, peer_cache);
+  bdd_gbc_hook(quiet_gc);
+  bdd_setvarnum(c->input_count + 2 * c->latch_count);
+  BDD* signal = calloc((size_t)c->signal_count, sizeof(BDD));
+  int* quantified_vars = malloc(sizeof(int) * (size_t)(c->input_count + c->latch_count));
+  int* current_vars = malloc(sizeof(int) * (size_t)(c->latch_count + 1));
+  int q = 0;
+  for (int k = 0; k < c->input_count; ++k) {
+    signal[c->inputs[k]] = bdd_addref(bdd_ithvar(k));
+    quantified_vars[q++] = k;
+  }
+  bddPair* next_to_current = bdd_newpair();
+  BDD reached = bdd_addref(bddtrue);
+  for (int l = 0; l < c->latch_count; ++l) {
+    const int current = c->input_count + 2 * l;
+    signal[c->latch_current[l]] = bdd_addref(bdd_ithvar(current));
+    quantified_vars[q++] = current;
+    current_vars[l] = current;
+    bdd_setpair(next_to_current, current + 1, current);
+    assign(&reached, bdd_and(reached, c->latch_init[l] ? bdd_ithvar(current) : bdd_nithvar(current)));
+  }
+  for (int g = 0; g < c->gate_count; ++g) signal[c->gates[g].output] = buddy_gate(&c->gates[g], signal);
+  BDD relation = bdd_addref(bddtrue);
+  for (int l = 0; l < c->latch_count; ++l) {
+    const int next = c->input_count + 2 * l + 1;
+    assign(&relation, bdd_and(relation, bdd_biimp(bdd_ithvar(next), signal[c->latch_next[l]])));
+  }
+  for (int s = 0; s < c->signal_count; ++s) bdd_delref(signal[s]);
+  BDD quantified = bdd_addref(bdd_makeset(quantified_vars, q));
+  BDD current_set = bdd_addref(bdd_makeset(current_vars, c->latch_count));
+  BDD frontier = bdd_addref(reached), image = bdd_addref(bddfalse);
+  for (;;) {
+    assign(&image, bdd_relprod(relation, frontier, quantified));
+    assign(&image, bdd_replace(image, next_to_current));
+    assign(&frontier, bdd_and(image, bdd_not(reached)));
+    if (frontier == bddfalse) break;
+    assign(&reached, bdd_or(reached, frontier));
+  }
+  double states = bdd_satcountset(reached, current_set);
+  BDD held[] = {reached, relation, quantified, current_set, frontier, image};
+  for (unsigned k = 0; k < sizeof held / sizeof held[0]; ++k) bdd_delref(held[k]);
+  bdd_freepair(next_to_current);
+  free(signal);
+  free(quantified_vars);
+  free(current_vars);
+  bdd_done();
+  return states;
 }

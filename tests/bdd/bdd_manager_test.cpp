@@ -8,7 +8,7 @@ TEST_F(BddTest, ConstantsAreDistinctHandlesOnTheTerminal) {
   EXPECT_NE(one(), zero());
   EXPECT_EQ(one().node, zero().node);
   EXPECT_EQ(m.node_one->global_id, 1);
-  EXPECT_EQ(m.node_one->signature, -1);
+  EXPECT_EQ(m.node_one->signature(), -1);
   EXPECT_EQ(m.Bdd_version(), "4.7");
 }
 
@@ -119,7 +119,7 @@ TEST_F(BddTest, DiagnosticFormOfAHandle) {
   EXPECT_EQ(text.str().find("node signature"), std::string::npos);
   std::ostringstream var;
   var << y;
-  EXPECT_NE(var.str().find("node signature: " + std::to_string(y.node->signature)),
+  EXPECT_NE(var.str().find("node signature: " + std::to_string(y.node->signature())),
             std::string::npos);
 }
 
@@ -127,7 +127,7 @@ TEST_F(BddTest, SignaturePacksIdAndChildGlobalIds) {
   // x AND NOT y is the negation of the node x ? y : TRUE (then-edges stay normal).
   const bdd f = AND(x, NOT(y));
   EXPECT_EQ(f.link_type, -1);
-  const std::int64_t s = f.node->signature;
+  const std::int64_t s = f.node->signature();
   EXPECT_EQ(s >> 41, 0);
   EXPECT_EQ((s >> 21) & 0xFFFFF, y.node->global_id);
   EXPECT_EQ((s >> 1) & 0xFFFFF, 1);
@@ -183,7 +183,7 @@ TEST_F(BddTest, NodesWithEqualPackedSignaturesStayDistinct) {
   const bdd r = AND(z, w);
   ASSERT_EQ(r.node->global_id, (1L << 20) + z.node->global_id);
   const bdd q = AND(x, r);
-  EXPECT_EQ(q.node->signature, p.node->signature);
+  EXPECT_EQ(q.node->signature(), p.node->signature());
   EXPECT_NE(q, p);
   EXPECT_EQ(AND(y, z), p);
   EXPECT_EQ(AND(r, x), q);
