@@ -88,7 +88,7 @@ std::ostream& operator<<(std::ostream& os, const bdd& f);
 struct bdd_engine_stats {
   std::size_t live_nodes = 0;         // nodes in the map (the terminal excluded)
   std::size_t distinct_supports = 0;  // interned support sets
-  std::size_t node_bytes = 0;         // node storage, unique table and supports
+  std::size_t node_bytes = 0;         // node storage, unique table, supports, collection candidates
   std::size_t cache_bytes = 0;        // the computed table
   std::uint64_t cache_lookups = 0;
   std::uint64_t cache_hits = 0;
@@ -282,6 +282,17 @@ class bddpp_manager {
   edge zero() const { return bdd_detail::make_edge(node_one, -1); }
   long index_of(const bdd_node* n) const { return n->id < 0 ? -1 : index_of_id[n->id]; }
   long top_index(edge e) const { return index_of(bdd_detail::edge_node(e)); }
+  // The level of e's top variable, with terminals below every variable.
+  long level_of(edge e) const {
+    const long i = top_index(e);
+    return i < 0 ? variables_number : i;
+  }
+  // if (variable at `index`) then t else e, for any t and e: a plain node when
+  // the variable stands above both, an if-then-else otherwise.
+  edge var_ite(long index, edge t, edge e) {
+    if (index < level_of(t) && index < level_of(e)) return mk(index, t, e);
+    return ite_rec(bdd_detail::make_edge(var_nodes[id_of_index[index]], 1), t, e);
+  }
   static edge then_of(edge e);
   static edge else_of(edge e);
   edge mk(long index, edge t, edge e);

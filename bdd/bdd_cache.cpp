@@ -6,8 +6,8 @@ namespace bdd_detail {
 
 namespace {
 
-// 2.6 MB: larger tables lose more to memory latency than they gain in hits.
-constexpr std::size_t cache_entries = 1u << 16;
+// 5 MB: larger tables lose more to memory latency than they gain in hits.
+constexpr std::size_t cache_entries = 1u << 17;
 
 }  // namespace
 

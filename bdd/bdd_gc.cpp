@@ -36,7 +36,12 @@ void bddpp_manager::Bdd_gc() {
   else for (bdd_node* n : candidates_) doom(n);
   candidates_.clear();
   candidates_overflow_ = false;
+  constexpr std::size_t prefetch_distance = 8;  // doomed nodes lie at random addresses
   for (std::size_t i = 0; i < doomed.size(); ++i) {
+    if (i + prefetch_distance < doomed.size()) {
+      __builtin_prefetch(doomed[i + prefetch_distance]->then_node);
+      __builtin_prefetch(doomed[i + prefetch_distance]->else_node);
+    }
     bdd_node* n = doomed[i];
     for (bdd_node* child : {n->then_node, n->else_node}) {
       --child->refs_number;
@@ -45,9 +50,14 @@ void bddpp_manager::Bdd_gc() {
   }
   if (!doomed.empty()) {
     // Many dead nodes for the slots: sweep the map once. A few: remove each.
+    // The sweep frees each dead node as it meets it, while its line is loaded.
     const bool sweep = doomed.size() * bulk_removal_ratio > map.bucket_count();
     if (sweep)
-      map.remove_all([](const bdd_node* n) { return n->mark == doomed_mark; });
+      map.remove_all([&](bdd_node* n) {
+        if (n->mark != doomed_mark) return false;
+        discard_node(n);
+        return true;
+      });
     else
       for (bdd_node* n : doomed) Map_suppress(n);
     // Cache entries that name a dead node are dropped, found by address so that
@@ -64,7 +74,8 @@ void bddpp_manager::Bdd_gc() {
     } else {
       cache_.clear();
     }
-    for (bdd_node* n : doomed) discard_node(n);  // child counts are already taken back
+    if (!sweep)
+      for (bdd_node* n : doomed) discard_node(n);  // child counts are already taken back
   }
   ++gc_calls;
 }

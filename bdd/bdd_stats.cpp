@@ -126,11 +126,13 @@ bdd_engine_stats bddpp_manager::Engine_stats() const {
   s.live_nodes = map.size();
   s.distinct_supports = supports_.distinct_sets();
   // A kept support also costs its entry in the map by node: a heap block of
-  // the link and the pair, with the allocator's header, and one bucket.
+  // the link and the pair, with the allocator's header, and one bucket. The
+  // collection candidates count too.
   constexpr std::size_t support_entry_bytes = 2 * sizeof(void*) + sizeof(void*) + 16;
   s.node_bytes = pool_.memory_bytes() + map.bucket_count() * sizeof(bdd_node*) +
                  supports_.memory_bytes() + supports_of_.size() * support_entry_bytes +
-                 supports_of_.bucket_count() * sizeof(void*);
+                 supports_of_.bucket_count() * sizeof(void*) +
+                 candidates_.capacity() * sizeof(bdd_node*);
   s.cache_bytes = cache_.memory_bytes();
   s.cache_lookups = cache_.stats().lookups;
   s.cache_hits = cache_.stats().hits;

@@ -39,7 +39,7 @@ bddpp_manager::edge bddpp_manager::compose_rec(edge f, const bdd_node* v, edge g
     } else {
       const edge t = compose_rec(then_of(xf), v, g);
       const edge e = compose_rec(else_of(xf), v, g);
-      r = ite_rec(bdd_detail::make_edge(var_nodes[x->id], 1), t, e);
+      r = var_ite(index_of(x), t, e);
     }
     cache_.store(cache_op::compose, xf, key_v, g, r);
   }

@@ -101,8 +101,8 @@ bddpp_manager::edge bddpp_manager::permute_rec(edge f, edge token,
     if (id < static_cast<long>(new_id_of_id.size()) && new_id_of_id[id] >= 0 &&
         new_id_of_id[id] < variables_number)
       id = new_id_of_id[id];
-    // The renamed variable may sit anywhere in the order: ite places it.
-    r = ite_rec(bdd_detail::make_edge(var_nodes[id], 1), t, e);
+    // The renamed variable may sit anywhere in the order.
+    r = var_ite(index_of_id[id], t, e);
     cache_.store(cache_op::permute, xf, token, 0, r);
   }
   return bdd_detail::edge_inverse(f) ? edge_not(r) : r;

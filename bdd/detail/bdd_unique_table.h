@@ -28,7 +28,7 @@ class bdd_unique_table {
   // closes the gaps by moving entries back towards their homes.
   template <class Dead>
   void remove_all(Dead&& dead) {
-    constexpr std::size_t prefetch_distance = 8;
+    constexpr std::size_t prefetch_distance = 32;
     const std::size_t start = first_empty_slot();  // no probe run crosses it
     const std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -48,7 +48,7 @@ class bdd_unique_table {
   // order in memory, so nodes a few slots ahead are requested early.
   template <class F>
   void for_each(F&& f) const {
-    constexpr std::size_t prefetch_distance = 8;
+    constexpr std::size_t prefetch_distance = 32;
     const std::size_t n = slots_.size();
     for (std::size_t i = 0; i < n; ++i) {
       if (i + prefetch_distance < n && slots_[i + prefetch_distance] != 0)

@@ -1,5 +1,6 @@
 // Breadth-first reachability on this engine: relational product of the
 // frontier with the transition relation, then renaming next to current state.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,13 +54,20 @@ quorvane_run quorvane_image_reach(const image_circuit* c) {
   for (int l = 0; l < c->latch_count; ++l)
     relation = m->Bdd_and(relation, m->Bdd_xnor(next[l], signal[c->latch_next[l]]));
   signal.clear();
+  // Collections when the map has doubled since the last one, as the peer
+  // collects when its node table fills rather than after every step.
+  constexpr std::size_t first_collection = 1u << 16;
+  std::size_t collect_at = first_collection;
   bdd frontier = reached;
   for (;;) {
     const bdd image = m->Bdd_permute(m->Bdd_and_exist(relation, frontier, quantified), next_to_current);
     frontier = m->Bdd_and(image, m->Bdd_not(reached));
     if (m->Bdd_is_zero_tautologic(frontier)) break;
     reached = m->Bdd_or(reached, frontier);
-    m->Bdd_gc();
+    if (m->map.size() >= collect_at) {
+      m->Bdd_gc();
+      collect_at = std::max(first_collection, 2 * m->map.size());
+    }
   }
   quorvane_run run;
   run.result = m->Bdd_sat_count(reached, current_cube).to_double();
