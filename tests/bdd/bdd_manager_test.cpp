@@ -212,3 +212,29 @@ TEST_F(BddTest, FindOrCreateEnforcesOrderAndReduction) {
   bdd_node* n = m.Find_or_create_bdd_node(0, -1, -1, y.node, z.node, link);
   EXPECT_EQ(bdd(&m, link, n), m.Bdd_ite(x, NOT(y), NOT(z)));
 }
+
+TEST(BddManagerTest, CollectionFreesGarbageWithFewOrManyDeadNodes) {
+  // Few dead nodes are found among those remembered as unreferenced; past that
+  // list's limit the collection walks the whole map. Both leave exactly the
+  // nodes still held, and results computed before stay right afterwards.
+  for (int pairs : {3, 13}) {
+    SCOPED_TRACE("pairs " + std::to_string(pairs));
+    bddpp_manager m;
+    std::vector<bdd> x, y;
+    for (int i = 0; i < pairs; ++i) x.push_back(m.New_var_last("x" + std::to_string(i)));
+    for (int i = 0; i < pairs; ++i) y.push_back(m.New_var_last("y" + std::to_string(i)));
+    const bdd kept = m.Bdd_and(x[0], y[0]);
+    const std::size_t held = m.map.size();
+    {
+      // Every x above every y: 2^(pairs+1) nodes or so, all garbage once dropped.
+      bdd f = m.Bdd_zero();
+      for (int i = 0; i < pairs; ++i) f = m.Bdd_or(f, m.Bdd_and(x[i], y[i]));
+    }
+    m.Bdd_gc();
+    EXPECT_EQ(m.map.size(), held);
+    std::ostringstream err;
+    EXPECT_TRUE(m.Bdd_check_invariants(err)) << err.str();
+    EXPECT_EQ(m.Bdd_and(y[0], x[0]), kept);
+    EXPECT_TRUE(m.Bdd_is_zero_tautologic(m.Bdd_and(kept, m.Bdd_not(x[0]))));
+  }
+}
