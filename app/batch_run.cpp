@@ -1,6 +1,7 @@
 #include "app/batch_run.h"
 
 #include <algorithm>
+#include <new>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -188,6 +189,8 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
   seam.diagnostics.on_alert = [](const std::string&) {};
   seam.show_alert = [&messages](const std::string& text) { messages << text << std::endl; };
   seam.refresh = [](const window_model&, bool) {};
+  seam.log_dir = options.report_dir;
+  if (!make_folders(options, messages)) return batch_error;
 
   quorvane_shell shell(seam);
   shell.start();
@@ -210,7 +213,6 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
     }
     positions.push_back(static_cast<int>(std::distance(names.begin(), found)));
   }
-  if (!make_folders(options, messages)) return batch_error;
 
   int status = batch_all_hold;
   engine_dispatch engines(options.engine);
@@ -236,7 +238,15 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                                       std::chrono::duration<double>(*options.time_limit));
       }
       params.max_cases = options.max_cases;
-      const engine_check_result result = engines.run(kind, report, automaton, names, k, params);
+      engine_check_result result;
+      try {
+        result = engines.run(kind, report, automaton, names, k, params);
+      } catch (const std::bad_alloc&) {
+        progress.clear();
+        messages << "quorvane-check: out of memory while checking " << output << " "
+                 << check_option_name(kind) << " in " << options.file << std::endl;
+        return batch_error;
+      }
       const check_stats& stats = result.stats;
       progress.clear();
       if (!stats.report_written) {

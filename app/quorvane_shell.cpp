@@ -6,7 +6,14 @@
 #include <vector>
 #include <utility>
 
-#include "app/circuit_reading.h"
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <new>
+#include <set>
+#include <vector>
+
+#include "blif/blif_read.h"
 #include "automaton/b_automaton.h"
 
 namespace {
@@ -18,6 +25,38 @@ constexpr const char* not_selected_text = "file not selected!";
 constexpr const char* not_found_text = "file not found!";
 constexpr const char* parse_error_text = "error in parsing file! ";
 constexpr const char* loop_text = "ERROR DEPENDANCE LOOP DETECTED!";
+constexpr const char* stdin_name = "stdin";
+
+// The signals of one combinational loop among the equations `caught` in loops,
+// "a -> b -> a": from the first, follow a dependency that is caught too until a
+// signal comes back. Every caught equation reads another caught one.
+std::string one_loop(b_automaton& automaton, const std::list<long>& caught) {
+  const std::set<long> in_loops(caught.begin(), caught.end());
+  Bddexpressionwood* wood = automaton.wood_associee();
+  bddpp_manager* m = automaton.manager_associe();
+  std::vector<long> walk;
+  std::map<long, std::size_t> seen;
+  long v = caught.front();
+  while (seen.emplace(v, walk.size()).second) {
+    walk.push_back(v);
+    const Bddexpression* e = v < wood->Nb_bdd_vars() ? wood->Exp_table()[v] : nullptr;
+    long next = -1;
+    if (e != nullptr) {
+      for (long d : e->dependances) {
+        if (in_loops.count(d) != 0) {
+          next = d;
+          break;
+        }
+      }
+    }
+    if (next < 0) break;
+    v = next;
+  }
+  std::string text = "loop:";
+  const std::size_t from = seen.count(v) != 0 ? seen[v] : 0;
+  for (std::size_t k = from; k < walk.size(); ++k) text += " " + m->Name_var_by_index(walk[k]) + " ->";
+  return text + " " + m->Name_var_by_index(walk[from]);
+}
 
 }  // namespace
 
@@ -57,21 +96,31 @@ void quorvane_shell::load() {
 }
 
 void quorvane_shell::load_file(const std::string& path) {
-  std::ifstream blif_stream;
-  std::error_code ignored;
-  // A directory opens as a stream on this platform but holds no circuit.
-  if (!std::filesystem::is_directory(path, ignored)) blif_stream.open(path);
-  log_name_ = path + ".log";
-  rst_name_ = path + ".rst";
-  // The trace file is created before the circuit file is tested.
-  std::ofstream log_stream(log_name_, std::ios::out | std::ios::trunc);
-  if (!blif_stream.is_open()) {
-    seam_.show_message(not_found_text);
+  // Standard input has no path to put the trace and result files next to.
+  const std::string name = path == "-" ? std::string(stdin_name) : path;
+  log_name_ = seam_.log_dir ? (std::filesystem::path(*seam_.log_dir) /
+                               std::filesystem::path(name).filename())
+                                      .string() +
+                                  ".log"
+                            : name + ".log";
+  rst_name_ = name + ".rst";
+
+  blif_source source;
+  try {
+    source = load_blif_source(path);
+  } catch (const std::bad_alloc&) {
+    source.reason = std::strerror(ENOMEM);
+  }
+  if (!source.ok) {
+    // No trace file for a file that could not be read.
+    seam_.show_message(std::string(not_found_text) + "\n" + path + ": " + source.reason);
     forget_circuit();
     return;
   }
 
-  blif_circuit read = read_blif_circuit(path, blif_stream, log_stream, seam_.diagnostics);
+  std::ofstream log_stream(log_name_, std::ios::out | std::ios::trunc | std::ios::binary);
+  blif_circuit read = read_blif_text(source.text, name, log_stream, seam_.diagnostics);
+  source.text = std::string();  // the text is no longer needed
   if (!read.ok()) {
     seam_.show_message(parse_error_text);
     forget_circuit();
@@ -89,8 +138,9 @@ void quorvane_shell::load_file(const std::string& path) {
   circuit_ = std::make_unique<blif_circuit>(std::move(read));
   current_automaton_ = circuit_->automaton.get();
   current_automaton_->show_message = seam_.show_message;
-  if (!current_automaton_->sort().empty()) {
-    seam_.show_message(loop_text);
+  const std::list<long> caught = current_automaton_->sort();
+  if (!caught.empty()) {
+    seam_.show_message(std::string(loop_text) + "\n" + one_loop(*current_automaton_, caught));
     forget_circuit();
     return;
   }
@@ -136,8 +186,13 @@ void quorvane_shell::press_check(check_kind kind) {
     messages.push_back(text);
   };
   check_stats stats;
+  bool out_of_memory = false;
   auto work = [&] {
-    stats = engines_->run(kind, rst_name_, current_automaton_, output_list_, k, params).stats;
+    try {
+      stats = engines_->run(kind, rst_name_, current_automaton_, output_list_, k, params).stats;
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
   };
   checking_ = true;
   if (seam_.run_check) {
@@ -147,6 +202,13 @@ void quorvane_shell::press_check(check_kind kind) {
   }
   checking_ = false;
   current_automaton_->show_message = show_message;
+  if (out_of_memory) {
+    // The window stays usable; the circuit may be left half-explored, so it goes.
+    seam_.show_alert("out of memory while checking " + current_automaton_->nom_output(k));
+    window_.computing_visible = false;
+    forget_circuit();
+    return;
+  }
 
   // A stop request means the program is ending: no box may hold it up.
   if (!stop_requested_.load()) {

@@ -30,4 +30,6 @@ struct shell_seam {
   // it beside its event loop and returns once it has ended. Left empty, `work`
   // runs at once in the caller's thread (tests, the batch program).
   std::function<void(const std::function<void()>& work)> run_check;
+  // Where the trace file FILE.log goes: next to the circuit when unset.
+  std::optional<std::string> log_dir;
 };

@@ -3,11 +3,17 @@
    The first syntax error ends the read. Each reduction writes a trace line when the
    reader's trace level is 1. */
 %define api.prefix {blif}
+%define api.pure full
 %define parse.error verbose
+%locations
+%parse-param {class_blif_parser& reader}
+%lex-param {class_blif_parser& reader}
 
 %code requires {
 #include <list>
 #include <string>
+
+class class_blif_parser;
 }
 
 %code {
@@ -15,20 +21,11 @@
 
 #include "blif/blif_parser.h"
 
-int bliflex();
+// The scanner of `reader`, as the grammar's token source.
+int bliflex(BLIFSTYPE* value, BLIFLTYPE* where, class_blif_parser& reader);
+void bliferror(BLIFLTYPE* where, class_blif_parser& reader, const char* msg);
 
-namespace {
-
-void trace(int a, int b, const char* text) {
-  if (pblif_parser != nullptr) pblif_parser->trace(a, b, text);
-}
-
-// The grammar runs only on a file whose declarations were made.
-bool reader_ready() {
-  return pblif_parser != nullptr && pblif_parser->status != 0 && pblif_parser->dec != nullptr;
-}
-
-}  // namespace
+#define trace(a, b, text) reader.trace(a, b, text)
 }
 
 %union {
@@ -58,9 +55,9 @@ bool reader_ready() {
 %%
 
 boolean_automaton
-  : { if (!reader_ready()) YYABORT; }
+  : { if (!reader.ready()) YYABORT; }
     nom_declaration input_declarations output_declarations equations_list TOKEN_end
-      { trace(1, 1, "definition finale"); pblif_parser->finish(); }
+      { trace(1, 1, "definition finale"); reader.finish(); }
   ;
 
 nom_declaration
@@ -109,7 +106,7 @@ equation_latch
   : TOKEN_latch next_var actual_var initial_value {
       trace(9, 1, "def equation latch");
       std::unique_ptr<std::string> next($2), current($3), value($4);
-      if (!pblif_parser->learn_latch(*next, *current, *value)) YYABORT;
+      if (!reader.learn_latch(*next, *current, *value)) YYABORT;
     }
   ;
 
@@ -118,12 +115,12 @@ equation_bool
       trace(10, 1, "def equation bool");
       std::unique_ptr<std::list<std::string>> names($1);
       std::unique_ptr<std::list<std::list<int>>> rows($3);
-      if (!pblif_parser->learn_table(*names, *rows)) YYABORT;
+      if (!reader.learn_table(*names, *rows, @1.first_line)) YYABORT;
     }
   | declaration_bool TOKEN_NL {
       trace(10, 2, "def equation bool restreinte");
       std::unique_ptr<std::list<std::string>> names($1);
-      if (!pblif_parser->learn_table(*names, {})) YYABORT;
+      if (!reader.learn_table(*names, {}, @1.first_line)) YYABORT;
     }
   ;
 

@@ -1,45 +1,32 @@
 #include "blif/blif_parser.h"
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "blif/blif_equation.h"
 #include "blif/blif_lexer.h"
 #include "blif/blif_messages.h"
 #include "blif/blif_prepass.h"
-
-class_blif_parser* pblif_parser = nullptr;
-
-class_blif_parser::class_blif_parser() { pblif_parser = this; }
+#include "blif_grammar.hpp"
 
 class_blif_parser::~class_blif_parser() {
-  if (automaton == nullptr) delete dec;
-  if (pblif_parser == this) pblif_parser = nullptr;
+  delete automaton;
+  delete dec;
 }
 
-int class_blif_parser::preparse(const char* path) {
-  std::ifstream in(path ? path : "", std::ios::binary);
-  if (!in) {
-    status = 0;
-    diagnostics->alert(blif_msg::file_error(path ? path : ""));
-    return 1;
-  }
-  return preparse(in);
-}
-
-int class_blif_parser::preparse(std::istream& in) {
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+void class_blif_parser::preparse_text(const std::string& text) {
   status = 0;
-  if (in.bad()) {
-    diagnostics->alert(blif_msg::file_error("<stream>"));
-    return 1;
-  }
   const blif_declared_names names = collect_declarations(text, *diagnostics);
-  const std::vector<std::string> errors = declaration_errors(names);
-  for (const auto& e : errors) diagnostics->alert(e);
+  const std::vector<blif_located_error> errors = declaration_errors(names);
+  for (const auto& e : errors) alert_at(e.line, e.text);
   if (errors.empty() && declare_circuit(names)) status = 1;
-  return 1;
+}
+
+void class_blif_parser::alert_at(long line, const std::string& text) const {
+  if (line <= 0) {
+    diagnostics->alert(text);
+  } else {
+    diagnostics->alert_at(file_name + ":" + std::to_string(line) + ":", text);
+  }
 }
 
 bool class_blif_parser::declare_circuit(const blif_declared_names& names) {
@@ -71,9 +58,8 @@ bool class_blif_parser::declare_circuit(const blif_declared_names& names) {
 int class_blif_parser::parse(std::ostream& log_stream, int level) {
   log = &log_stream;
   trace_level = level;
-  pblif_parser = this;
-  lex_blif_newline_mode = 0;
-  const int result = blifparse();
+  if (lexer == nullptr) return 1;
+  const int result = blifparse(*this);
   if (result != 0 && automaton != nullptr) {
     // A token after `.end`: the automaton was made, but the read failed.
     delete automaton;
@@ -93,16 +79,31 @@ blif_circuit class_blif_parser::release_circuit() {
 }
 
 bool class_blif_parser::learn_table(const std::list<std::string>& names,
-                                    const std::list<std::list<int>>& rows) {
+                                    const std::list<std::list<int>>& rows, long line) {
   if (dec == nullptr || names.empty()) return false;
   if (state_var_of_.count(names.back()) != 0) {
-    diagnostics->alert(blif_msg::signal_error(blif_msg::latch_output_in_table, names.back()));
+    alert_at(line, blif_msg::signal_error(blif_msg::latch_output_in_table, names.back()));
     return false;
   }
+  // A second table would silently replace the first one's function.
+  const auto [first, fresh] = table_line_.emplace(names.back(), line);
+  if (!fresh) {
+    alert_at(line, blif_msg::two_tables_error(names.back(), first->second, line));
+    return false;
+  }
+
   class_equation_blif table;
   table.vars = names;
   table.pla = rows;
-  return table.bddexpression_convert(dec->wood_associee(), *diagnostics) != nullptr;
+  // The table's own errors are reported here, with the line of its `.names`.
+  std::ostringstream unlocated;
+  std::string refused;
+  diag_sink capture;
+  capture.stream = &unlocated;
+  capture.on_alert = [&refused](const std::string& text) { refused = text; };
+  if (table.bddexpression_convert(dec->wood_associee(), capture) != nullptr) return true;
+  if (!refused.empty()) alert_at(line, refused);
+  return false;
 }
 
 bool class_blif_parser::learn_latch(const std::string& next, const std::string& current,
@@ -132,12 +133,27 @@ void class_blif_parser::trace(int a, int b, const char* text) {
   if (log != nullptr) blif_debuger_law(a, b, text, trace_level, *log);
 }
 
-void bliferror(const char* msg) {
-  if (pblif_parser != nullptr) {
-    pblif_parser->diagnostics->alert(msg);
-  } else {
-    default_diag_sink().alert(msg);
+// The grammar's token source: the reader's scanner. The location of each token is
+// its first line; a character the scanner refuses is reported here and fails the
+// parse without a second message.
+int bliflex(BLIFSTYPE* value, BLIFLTYPE* where, class_blif_parser& reader) {
+  if (reader.lexer == nullptr) return 0;
+  try {
+    const int token = reader.lexer->yylex();
+    where->first_line = where->last_line = static_cast<int>(reader.lexer->token_line());
+    if (token == TOKEN_ident) {
+      value->str = new std::string(reader.lexer->YYText(),
+                                   static_cast<std::size_t>(reader.lexer->YYLeng()));
+    }
+    return token;
+  } catch (const blif_scanner_reject& refused) {
+    reader.alert_at(refused.line, refused.message);
+    return BLIFerror;
   }
+}
+
+void bliferror(BLIFLTYPE* where, class_blif_parser& reader, const char* msg) {
+  reader.alert_at(where->first_line, msg);
 }
 
 void blif_debuger_law(int a, int b, const char* text, int level, std::ostream& out) {

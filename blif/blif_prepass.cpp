@@ -25,6 +25,7 @@ class word_reader {
   bool next(std::string& word) {
     skip_blanks_and_comments();
     if (pos_ >= text_.size()) return false;
+    word_line_ = line_;
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !is_blank(text_[pos_]) && text_[pos_] != '#') ++pos_;
     word.assign(text_, start, pos_ - start);
@@ -41,6 +42,9 @@ class word_reader {
     return false;
   }
 
+  // The line of the last word read, counting from 1.
+  long line() const { return word_line_; }
+
   // True when the last word read ran into the end of the text.
   bool exhausted() const { return pos_ >= text_.size(); }
 
@@ -48,6 +52,7 @@ class word_reader {
   void skip_blanks_and_comments() {
     while (pos_ < text_.size()) {
       if (is_blank(text_[pos_])) {
+        if (text_[pos_] == '\n') ++line_;
         ++pos_;
       } else if (text_[pos_] == '#') {
         while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
@@ -59,6 +64,8 @@ class word_reader {
 
   const std::string& text_;
   std::size_t pos_ = 0;
+  long line_ = 1;
+  long word_line_ = 1;
 };
 
 bool starts_cover_row(const std::string& word) {
@@ -109,12 +116,17 @@ struct collector {
     }
     if (switch_section(w)) return;
     switch (at) {
-      case section::inputs: names.inputs.insert(w); break;
-      case section::outputs: names.outputs.insert(w); break;
+      case section::inputs: declare(names.inputs, w); break;
+      case section::outputs: declare(names.outputs, w); break;
       case section::tables: table_word(w); break;
       case section::latch: latch_line(w); break;
       default: break;  // the model name
     }
+  }
+
+  void declare(std::set<std::string>& group, const std::string& w) {
+    group.insert(w);
+    names.line_of[w] = words.line();
   }
 
   void table_word(const std::string& w) {
@@ -134,6 +146,8 @@ struct collector {
     if (!words.next_name(current)) return;
     names.next_states.push_back(next);
     names.current_states.push_back(current);
+    names.line_of[next] = words.line();
+    names.line_of[current] = words.line();
     current_set.insert(current);
     words.next_name(value);
   }
@@ -161,25 +175,28 @@ blif_declared_names collect_declarations(const std::string& text, const diag_sin
   return std::move(c.names);
 }
 
-std::vector<std::string> declaration_errors(const blif_declared_names& names) {
-  std::vector<std::string> errors;
+std::vector<blif_located_error> declaration_errors(const blif_declared_names& names) {
+  std::vector<blif_located_error> errors;
+  auto report = [&](const char* headline, const std::string& name) {
+    const auto line = names.line_of.find(name);
+    errors.push_back({line == names.line_of.end() ? 0 : line->second,
+                      blif_msg::signal_error(headline, name)});
+  };
   for (const auto& n : names.inputs) {
-    if (contains(names.outputs, n)) {
-      errors.push_back(blif_msg::signal_error(blif_msg::inputs_outputs_overlap, n));
-    }
+    if (contains(names.outputs, n)) report(blif_msg::inputs_outputs_overlap, n);
   }
   if (!errors.empty()) return errors;
   for (const auto& n : names.next_states) {
     if (contains(names.inputs, n) || contains(names.outputs, n)) {
-      errors.push_back(blif_msg::signal_error(blif_msg::next_state_overlap, n));
+      report(blif_msg::next_state_overlap, n);
     }
   }
   std::set<std::string> seen;
   for (const auto& n : names.current_states) {
     if (!seen.insert(n).second) {
-      errors.push_back(blif_msg::signal_error(blif_msg::two_latches, n));
+      report(blif_msg::two_latches, n);
     } else if (contains(names.inputs, n)) {
-      errors.push_back(blif_msg::signal_error(blif_msg::latch_output_is_input, n));
+      report(blif_msg::latch_output_is_input, n);
     }
   }
   return errors;

@@ -18,6 +18,13 @@ struct blif_declared_names {
   std::set<std::string> locals;  // other names of `.names` lines
   std::list<std::string> next_states;  // first name of each latch line, file order
   std::list<std::string> current_states;  // second name of each latch line, file order
+  std::map<std::string, long> line_of;  // line of a name's last declaration (not locals)
+};
+
+// A message about the file and the line it is about (0: no line).
+struct blif_located_error {
+  long line;
+  std::string text;
 };
 
 // Reads the words of `text` (whitespace-separated; "#" to the line end is a comment;
@@ -29,7 +36,7 @@ blif_declared_names collect_declarations(const std::string& text, const diag_sin
 // order; empty when the names can be declared. Inputs and outputs overlapping are
 // reported alone; otherwise every next-state name that is an input or an output,
 // then every signal driven by two latches and every latch output that is an input.
-std::vector<std::string> declaration_errors(const blif_declared_names& names);
+std::vector<blif_located_error> declaration_errors(const blif_declared_names& names);
 
 // The variable names of the state and next-state groups and the buffer equations
 // that keep each group on variables of its own when a name belongs to two groups:

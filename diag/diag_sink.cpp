@@ -18,6 +18,11 @@ void diag_sink::alert(const std::string& text) const {
   if (on_alert) on_alert(text);
 }
 
+void diag_sink::alert_at(const std::string& where, const std::string& text) const {
+  write(where + " " + text);
+  if (on_alert) on_alert(text + "\n" + where);
+}
+
 void diag_sink::note(const std::string& text) const {
   if (!quiet) write(text);
 }

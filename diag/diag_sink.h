@@ -31,6 +31,9 @@ class diag_sink {
 
   void error(const std::string& text) const;
   void alert(const std::string& text) const;
+  // An alert about a place in a file, `where` being "FILE:LINE:": on the error
+  // stream `where` starts the first line; the alert hook gets it as a last line.
+  void alert_at(const std::string& where, const std::string& text) const;
   void note(const std::string& text) const;
   void trace(const std::string& text) const;
   // False when traces are dropped, so that a caller can skip building a large one.

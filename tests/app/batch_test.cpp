@@ -251,13 +251,14 @@ TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
 
   circuit_ = (dir_ / "missing.blif").string();
   EXPECT_EQ(run({}), batch_error);
-  EXPECT_EQ(err_.str(), "file not found!\n");
+  EXPECT_EQ(err_.str(), "file not found!\n" + circuit_ + ": No such file or directory\n");
+  EXPECT_FALSE(fs::exists(circuit_ + ".log"));
 
   circuit_ = (dir_ / "bad.blif").string();
   std::ofstream(circuit_) << ".model bad\n.outputs y\n.inputs x\n.end\n";
   EXPECT_EQ(run({}), batch_error);
   EXPECT_EQ(err_.str(),
-            "syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or "
+            circuit_ + ":3: syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or "
             "TOKEN_end\nerror in parsing file! \n");
 }
 
@@ -374,7 +375,7 @@ TEST_F(BatchRun, SeveralCircuitsInOneRun) {
   const std::string out = out_.str();
   EXPECT_NE(out.find("{\"file\":" + json_string(circuit_)), std::string::npos) << out;
   EXPECT_NE(out.find("{\"file\":" + json_string(second)), std::string::npos) << out;
-  EXPECT_EQ(err_.str(), "file not found!\n");
+  EXPECT_EQ(err_.str(), "file not found!\n" + missing + ": No such file or directory\n");
   EXPECT_TRUE(fs::exists(second + ".rst"));
 }
 

@@ -143,18 +143,24 @@ struct failed_load {
 
 TEST_F(ShellTest, FailedLoadsEndWithoutCircuit) {
   const std::string parse_error = "message: error in parsing file! ";
+  auto at = [this](const char* name, int line) {
+    return "\n" + (dir_ / name).string() + ":" + std::to_string(line) + ":";
+  };
   const std::vector<failed_load> cases = {
-      {"missing.blif", nullptr, {"message: file not found!"}},
-      {"loop.blif", loop_blif, {"message: ERROR DEPENDANCE LOOP DETECTED!"}},
+      {"missing.blif",
+       nullptr,
+       {"message: file not found!\n" + (dir_ / "missing.blif").string() +
+        ": No such file or directory"}},
+      {"loop.blif", loop_blif, {"message: ERROR DEPENDANCE LOOP DETECTED!\nloop: y -> b -> y"}},
       {"syntax.blif",
        syntax_error_blif,
        {"alert: syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or "
-        "TOKEN_end",
+        "TOKEN_end" + at("syntax.blif", 3),
         parse_error}},
       {"overlap.blif",
        overlap_blif,
        {"alert: PARSING ERROR: sets of inputs and outputs are not exclusive !\n --> Found Signal: "
-        "\"a\"",
+        "\"a\"" + at("overlap.blif", 3),
         parse_error}},
   };
   const std::string good = write("good.blif", za_blif);
@@ -167,9 +173,9 @@ TEST_F(ShellTest, FailedLoadsEndWithoutCircuit) {
     EXPECT_EQ(boxes_, c.boxes) << c.name;
     expect_no_circuit();
     EXPECT_EQ(shell_.rst_name(), path + ".rst") << c.name;
-    EXPECT_TRUE(fs::exists(path + ".log")) << c.name;
+    // A file that could not be read gets no trace file.
+    EXPECT_EQ(fs::exists(path + ".log"), c.blif != nullptr) << c.name;
   }
-  EXPECT_EQ(fs::file_size(dir_ / "missing.blif.log"), 0u);
 }
 
 TEST_F(ShellTest, CancellingEmptiesTheWindowButKeepsTheFileNames) {
@@ -370,7 +376,8 @@ TEST_F(ShellTest, ACheckWithoutSelectionDoesNothing) {
 
 TEST_F(ShellTest, DirectoryIsNotACircuit) {
   load(dir_.string());
-  EXPECT_EQ(boxes_, std::vector<std::string>{"message: file not found!"});
+  EXPECT_EQ(boxes_,
+            std::vector<std::string>{"message: file not found!\n" + dir_.string() + ": Is a directory"});
   expect_no_circuit();
 }
 

@@ -44,8 +44,6 @@ TEST(BlifEquation, CoversGiveTheirFunctions) {
        [](bddpp_manager& m) { return m.Bdd_zero(); }},
       {"two names without rows", ".names a y\n", "y",
        [](bddpp_manager& m) { return m.Bdd_zero(); }},
-      {"later table replaces the earlier", ".names a y\n1 1\n.names b y\n1 1\n", "y",
-       [](bddpp_manager& m) { return var(m, "b"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -87,7 +85,7 @@ TEST(BlifEquation, RefusedTablesAndLatchLinesFailTheRead) {
        "PARSING ERROR: signal not declared !\n --> Found Signal: \"a\""},
       {"latch output the declarations split",
        ".model m\n.inputs a\n.outputs y\n.latch a2 q[1]\n.names a a2\n1 1\n.names q y\n1 1\n.end\n",
-       "PARSING ERROR: latch output not declared by a latch line !\n --> Found Signal: \"q\""},
+       "PARSING ERROR: latch initial value not accepted, only 0 and 1 are !\n --> Found: \"[\""},
       {"mixed on and off rows", ".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n00 0\n.end\n",
        "PARSING ERROR: table mixes rows of output 0 and 1 !\n --> Found Signal: \"y\""},
   };

@@ -78,27 +78,31 @@ TEST(BlifPrepass, PreparsingNoteOncePerEnd) {
 TEST(BlifPrepass, InputsOutputsOverlapReportedAloneInOrder) {
   const blif_declared_names n =
       collect(".model m\n.inputs b a\n.outputs b a\n.latch a q 0\n.end\n");
-  const std::vector<std::string> e = declaration_errors(n);
+  const std::vector<blif_located_error> e = declaration_errors(n);
   ASSERT_EQ(e.size(), 2u);
-  EXPECT_EQ(e[0],
+  EXPECT_EQ(e[0].text,
             "PARSING ERROR: sets of inputs and outputs are not exclusive !\n --> Found Signal: \"a\"");
-  EXPECT_EQ(e[1],
+  EXPECT_EQ(e[1].text,
             "PARSING ERROR: sets of inputs and outputs are not exclusive !\n --> Found Signal: \"b\"");
+  EXPECT_EQ(e[1].line, 3);  // the later of the two declarations
+
 }
 
 TEST(BlifPrepass, LatchShapesThatCannotBeACircuit) {
   const blif_declared_names n = collect(
       ".model m\n.inputs a i\n.outputs z\n"
       ".latch z q 0\n.latch a r 0\n.latch x q 1\n.latch y i 0\n.end\n");
-  const std::vector<std::string> e = declaration_errors(n);
+  const std::vector<blif_located_error> e = declaration_errors(n);
   const std::string signal = "\n --> Found Signal: ";
   ASSERT_EQ(e.size(), 4u);
-  EXPECT_EQ(e[0], "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
+  EXPECT_EQ((std::vector<long>{e[0].line, e[1].line, e[2].line, e[3].line}),
+            (std::vector<long>{4, 5, 6, 7}));
+  EXPECT_EQ(e[0].text, "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
                       signal + "\"z\"");
-  EXPECT_EQ(e[1], "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
+  EXPECT_EQ(e[1].text, "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
                       signal + "\"a\"");
-  EXPECT_EQ(e[2], "PARSING ERROR: signal driven by two latches !" + signal + "\"q\"");
-  EXPECT_EQ(e[3], "PARSING ERROR: latch output is also a primary input !" + signal + "\"i\"");
+  EXPECT_EQ(e[2].text, "PARSING ERROR: signal driven by two latches !" + signal + "\"q\"");
+  EXPECT_EQ(e[3].text, "PARSING ERROR: latch output is also a primary input !" + signal + "\"i\"");
 }
 
 TEST(BlifPrepass, DeclarationErrorFailsTheReadWithoutEndingIt) {

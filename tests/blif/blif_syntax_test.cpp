@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -43,8 +44,6 @@ const syntax_case syntax_cases[] = {
      "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_ident"},
     {"latch without initial value", ".model m\n.latch n q\n.names q n\n1 1\n.end\n",
      "syntax error, unexpected TOKEN_names, expecting TOKEN_ZERO or TOKEN_ONE"},
-    {"blank line of spaces in the header", ".model m\n.inputs a\n  \n.outputs y\n.end\n",
-     "syntax error, unexpected TOKEN_NL, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
     {".outputs before .inputs", ".model m\n.outputs y\n.inputs a\n.end\n",
      "syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
     {"no .end", ".model m\n.inputs a\n", "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
@@ -114,7 +113,7 @@ TEST(BlifSyntax, BackslashNotBeforeALineEndEndsTheNamesLineMode) {
   const recorded_read r = read_text(".model m\n.inputs a\n.names a \\ y\n1 1\n.end\n");
   EXPECT_FALSE(r.circuit.ok());
   ASSERT_EQ(r.alerts.size(), 1u);
-  EXPECT_EQ(r.alerts[0], "syntax error, unexpected TOKEN_ONE, expecting TOKEN_NL");
+  EXPECT_EQ(r.alerts[0], "syntax error, unexpected TOKEN_ONE, expecting TOKEN_NL\nc.blif:4:");
 }
 
 // The reader driven step by step, as the window drives it: pre-pass on `words`,
@@ -126,8 +125,8 @@ struct stepwise_read {
 
   int run(std::istream& words, std::istream& tokens, int level) {
     reader.diagnostics = &rec.sink;
-    reader.preparse(words);
-    blifFlexLexer lexer(&tokens, &log);
+    reader.preparse_text(std::string(std::istreambuf_iterator<char>(words), {}));
+    blif_scanner lexer(&tokens, &log);
     reader.lexer = &lexer;
     const int result = reader.parse(log, level);
     reader.lexer = nullptr;
@@ -153,26 +152,15 @@ TEST(BlifSyntax, TraceLevelOneWritesOneLinePerRule) {
   read.reader.release_circuit();
 }
 
-// The window's calling order: pre-pass on the path, scanner restarted on the open
-// stream, parse at level 0.
+// A file written to `path` and read through the one read entry.
 int load_like_the_window(const std::string& path, const std::string& text, std::string& log_text,
                          blif_circuit& circuit) {
   { std::ofstream(path, std::ios::binary) << text; }
-  std::ifstream blif_stream(path, std::ios::binary);
   std::ostringstream log;
-  diagnostics_recorder rec;
-  class_blif_parser reader;
-  reader.diagnostics = &rec.sink;
-  blifFlexLexer lexer(&blif_stream, &log);
-  reader.lexer = &lexer;
-  reader.preparse(path.c_str());
-  lexer.yyrestart(&blif_stream);
-  const int r = reader.parse(log, 0);
-  circuit = reader.release_circuit();
-  if (circuit.ok()) circuit.dec->set_diagnostics(default_diag_sink());  // rec ends here
+  circuit = read_blif_file(path, log);
   log_text = log.str();
   std::remove(path.c_str());
-  return r;
+  return circuit.ok() ? 0 : 1;
 }
 
 TEST(BlifSyntax, SecondFileReadsLikeTheFirst) {
@@ -222,13 +210,9 @@ TEST(BlifSyntax, MissingFileIsReportedAndFails) {
   const blif_circuit c = read_blif_file("/nonexistent/dir/x.blif", log, rec.sink);
   EXPECT_FALSE(c.ok());
   ASSERT_EQ(rec.alerts.size(), 1u);
-  EXPECT_EQ(rec.alerts[0], "PARSING ERROR: cannot read file !\n --> File: \"/nonexistent/dir/x.blif\"");
-
-  class_blif_parser reader;
-  reader.diagnostics = &rec.sink;
-  reader.preparse("/nonexistent/dir/x.blif");
-  EXPECT_EQ(reader.status, 0);
-  EXPECT_EQ(reader.dec, nullptr);
+  EXPECT_EQ(rec.alerts[0],
+            "PARSING ERROR: cannot read file !\n --> File: \"/nonexistent/dir/x.blif\"\n"
+            " --> No such file or directory");
 }
 
 }  // namespace

@@ -32,10 +32,9 @@ struct recorded_read {
 };
 
 inline recorded_read read_text(const std::string& text) {
-  std::istringstream in(text);
   std::ostringstream log;
   recorded_read r;
-  r.circuit = read_blif_stream(in, log, r.recorder->sink);
+  r.circuit = read_blif_text(text, "c.blif", log, r.recorder->sink);
   r.alerts = r.recorder->alerts;
   r.err = r.recorder->err.str();
   r.log = log.str();
@@ -43,10 +42,11 @@ inline recorded_read read_text(const std::string& text) {
 }
 
 // A read that fails with exactly one alert, `alert`, also written on the error stream.
+// The location line "c.blif:N:" that the alert box gets is left out.
 inline void expect_refused(const std::string& text, const std::string& alert) {
   const recorded_read r = read_text(text);
   EXPECT_FALSE(r.circuit.ok());
   ASSERT_EQ(r.alerts.size(), 1u);
-  EXPECT_EQ(r.alerts[0], alert);
+  EXPECT_EQ(r.alerts[0].substr(0, r.alerts[0].rfind("\nc.blif:")), alert);
   EXPECT_NE(r.err.find(alert + "\n"), std::string::npos);
 }

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "blif/blif_lexer.h"
+#include "blif/blif_read.h"
 
 namespace check_testing {
 
@@ -17,20 +17,11 @@ const diag_sink& quiet_sink() {
 }
 
 blif_circuit load_blif_text(const std::string& text, std::string* messages) {
-  std::istringstream declarations(text);
-  std::istringstream grammar(text);
   std::ostringstream log;
   std::ostringstream diagnostics;
   diag_sink reading;
   reading.stream = &diagnostics;
-  class_blif_parser reader;
-  reader.diagnostics = &reading;
-  blifFlexLexer lexer(&grammar, &log);
-  reader.lexer = &lexer;
-  reader.preparse(declarations);
-  lexer.yyrestart(&grammar);
-  blif_circuit circuit;
-  if (reader.parse(log, 0) == 0) circuit = reader.release_circuit();
+  blif_circuit circuit = read_blif_text(text, "c.blif", log, reading);
   if (circuit.ok()) circuit.dec->set_diagnostics(quiet_sink());
   if (circuit.ok() && !circuit.automaton->sort().empty()) circuit = blif_circuit{};
   if (messages != nullptr) *messages = diagnostics.str();
