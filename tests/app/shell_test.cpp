@@ -307,7 +307,7 @@ TEST_F(ShellTest, FileNamedAtStartLoadsWithoutTheSelector) {
   EXPECT_EQ(shell_.window().file_text, path);
   EXPECT_EQ(shell_.window().choice_items, (std::vector<std::string>{"a", "z"}));
   shell_.load_file(path + ".missing");
-  EXPECT_EQ(last_box(), "message: file not found!");
+  EXPECT_EQ(last_box(), "message: file not found!\n" + path + ".missing: No such file or directory");
   expect_no_circuit();
 }
 
