@@ -23,6 +23,12 @@ std::string one_line(std::string text) {
   return text;
 }
 
+// The path the circuit's own files are named after: standard input ("-") is
+// named "stdin", as its .log is, so that no file is called "-.rst".
+std::string circuit_path(const batch_options& options) {
+  return options.file == "-" ? std::string("stdin") : options.file;
+}
+
 // Where the report of one check goes: the window's file when the run makes a
 // single check on this circuit, otherwise one file per output and check, next
 // to the circuit or in the report folder.
@@ -30,10 +36,10 @@ std::string report_path(const batch_options& options, bool single_check, const s
                         check_kind kind) {
   const std::string suffix = "." + output + "." + check_option_name(kind) + ".rst";
   if (options.report_dir) {
-    const std::string circuit = std::filesystem::path(options.file).filename().string();
+    const std::string circuit = std::filesystem::path(circuit_path(options)).filename().string();
     return (std::filesystem::path(*options.report_dir) / (circuit + suffix)).string();
   }
-  return options.file + (single_check ? std::string(".rst") : suffix);
+  return circuit_path(options) + (single_check ? std::string(".rst") : suffix);
 }
 
 const char* verdict_word(verdict_kind verdict) {
@@ -154,7 +160,7 @@ bool make_folders(const batch_options& options, std::ostream& messages) {
 std::optional<std::string> write_witness(const batch_options& options, b_automaton& automaton,
                                          const std::string& output, check_kind kind,
                                          const circuit_trace& witness, std::ostream& messages) {
-  const std::string circuit = std::filesystem::path(options.file).filename().string();
+  const std::string circuit = std::filesystem::path(circuit_path(options)).filename().string();
   const std::string path =
       (std::filesystem::path(*options.vcd_dir) /
        (circuit + "." + output + "." + check_option_name(kind) + ".vcd"))
