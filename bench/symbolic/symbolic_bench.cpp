@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "bench/bench_circuits.h"
 #include "blif/blif_read.h"
 #include "symbolic/symbolic_engine.h"
 
@@ -58,24 +59,7 @@ std::vector<std::string> circuit_files(const std::string& part) {
   return files;
 }
 
-// Where the circuits measured here report: a quiet sink whose errors go nowhere.
-const diag_sink& silent_sink() {
-  static std::ostringstream nowhere;
-  static const diag_sink sink = [] {
-    diag_sink silent;
-    silent.stream = &nowhere;
-    silent.quiet = true;
-    return silent;
-  }();
-  return sink;
-}
-
-blif_circuit load(const std::string& path) {
-  std::ostringstream log;
-  blif_circuit c = read_blif_file(path, log, silent_sink());
-  if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
-  return c;
-}
+using bench_circuits::load;
 
 const property_kind always_kinds[] = {property_kind::always_true, property_kind::always_false};
 const property_kind all_kinds[] = {property_kind::always_true, property_kind::always_false,

@@ -1,0 +1,34 @@
+// Reading the circuits the engine benchmarks measure: quietly, and only those
+// without a combinational loop.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "automaton/b_automaton.h"
+#include "blif/blif_read.h"
+#include "diag/diag_sink.h"
+
+namespace bench_circuits {
+
+// Where the circuits measured here report: a quiet sink whose errors go nowhere.
+inline const diag_sink& silent_sink() {
+  static std::ostringstream nowhere;
+  static const diag_sink sink = [] {
+    diag_sink silent;
+    silent.stream = &nowhere;
+    silent.quiet = true;
+    return silent;
+  }();
+  return sink;
+}
+
+// The circuit at `path`, sorted; empty when it cannot be read or has a loop.
+inline blif_circuit load(const std::string& path) {
+  std::ostringstream log;
+  blif_circuit c = read_blif_file(path, log, silent_sink());
+  if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
+  return c;
+}
+
+}  // namespace bench_circuits
