@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,8 @@ struct b_autom_case {
   bdd outs;
 };
 
+struct symbolic_step_memo;  // what the symbolic steps of one automaton share
+
 // The automaton of a circuit. Borrows the names, the forest and the manager of its
 // declarations (which must outlive it); owns only the initial values.
 class b_automaton {
@@ -115,6 +118,7 @@ class b_automaton {
     std::set<long> indexes;
     std::vector<long> rank;      // by variable index: place in the order, -1 when absent
     long count = 0;              // equations in the order
+    long generation = 0;         // counts the recomputations
   };
   const equation_order& latest_order();
   // Input conditions that decide every equation feeding the output of variable `index`
@@ -136,4 +140,5 @@ class b_automaton {
   const b_autom_dec* dec;
   std::size_t nodes_after_gc = 0;  // node count after the symbolic step last collected
   equation_order latest_order_;
+  std::shared_ptr<symbolic_step_memo> step_memo_;
 };

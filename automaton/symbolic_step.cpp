@@ -13,10 +13,20 @@
 // state. Those undecided equations keep fixed positions for the whole step, in blocks shared
 // between a copy and its parent; a split restricts only the equations that read a variable
 // of its cube (found through a reader table) and copies only the blocks it writes.
+//
+// Most states of an exploration share most of that work, which the automaton remembers
+// between steps (see symbolic_step_memo):
+// - under a state cube, the simplified form of an equation is its cofactor by the values its
+//   support takes (state literals and the constants of the equations it reads, which come
+//   first in dependency order); the cofactors are kept by equation and by those values;
+// - the split depends only on the undecided equations and their simplified forms, so the
+//   cases it gives (conditions and the literals decided below the state) are kept by them.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <queue>
+#include <unordered_map>
 #include <utility>
 
 #include "automaton/b_automaton.h"
@@ -31,6 +41,16 @@ constexpr std::size_t gc_min_nodes = 1 << 16;  // below this a collection is not
 
 // Equations per shared block: a write copies one block, a copy shares all of them.
 constexpr std::size_t block_size = 16;
+
+// Sizes past which the remembered cofactors and splits are forgotten at once: they only
+// save work, and an exploration whose states share little would otherwise keep them all.
+constexpr std::size_t max_cofactors = 1 << 14;
+constexpr std::size_t max_splits = 1 << 11;
+// Equations reading more variables than this are simplified afresh for every state (the
+// values of their support no longer fit one key).
+constexpr std::size_t max_key_variables = 40;
+
+constexpr signed char value_free = 2;
 
 // True when f reads a variable of g: Bdd_reduce(f, g) leaves f unchanged otherwise, so the
 // (much more common) untouched equations skip the engine call and its support sets.
@@ -50,6 +70,28 @@ using block = std::array<bdd, block_size>;
 // Literals (variable index, value) of the next state (on the state variables) and of the
 // outputs, gathered as the equations are decided and made into cubes once per case.
 using literal_list = std::vector<std::pair<long, int>>;
+
+// An equation the state left undecided, in latest-date order.
+struct open_equation {
+  long index;  // the variable it defines
+  long rank;   // its place in latest-date order (past the ordered ones when unordered)
+  bdd exp;     // its right-hand side simplified under the state
+};
+
+// What the state alone decides.
+struct state_reduction {
+  std::vector<open_equation> open;
+  literal_list decided;  // next-state and output literals decided by the state
+};
+
+// One case of the split, without what the state decided: the condition, the literals decided
+// below the state, and the "no possible evaluation" notes of the variables left without one
+// (next-state k as k, output k as -1 - k, in the order they are shown).
+struct split_case {
+  bdd cond;
+  literal_list decided;
+  std::vector<long> undecided;
+};
 
 // Right-hand sides of the equations the state left undecided, in one case, by position.
 struct case_equations {
@@ -71,26 +113,109 @@ struct pending_case {
   literal_list decided;  // next-state and output literals decided below the state
 };
 
-// Reader lists of the symbolic step, kept between steps of this thread (one step runs at a
-// time) so that a step does not allocate a list per variable.
+// Reader lists of the split, kept between steps of this thread (one step runs at a time) so
+// that a split does not allocate a list per variable.
 std::vector<std::vector<long>>& reader_lists() {
   static thread_local std::vector<std::vector<long>> lists;
   return lists;
 }
 
-class symbolic_step {
+// Whether equation `i` gives its case a literal, and on which variable: the state variable
+// for a next-state equation, the defined variable for an output; -1 otherwise.
+long literal_variable(const b_automaton& a, long i) {
+  const long n = a.nb_state_vars();
+  const long first_output = 2L * n + a.nb_inputs();
+  if (i >= n && i < 2L * n) return i - n;
+  if (i >= first_output && i < first_output + a.nb_outputs()) return i;
+  return -1;
+}
+
+bdd literal_of(bddpp_manager* m, long i, const bdd& value) {
+  bdd v = m->Bdd_var_by_index(i);
+  return m->Bdd_is_zero_tautologic(value) ? m->Bdd_not(v) : v;
+}
+
+// The ranked equations: those with a right-hand side, in latest-date order, the equations
+// that order leaves out last (by index). Pairs of (rank, index).
+std::vector<std::pair<long, long>> ranked_equations(b_automaton& a) {
+  Bddexpressionwood* w = a.wood_associee();
+  const b_automaton::equation_order& order = a.latest_order();
+  std::vector<std::pair<long, long>> ranked;
+  for (long i : w->exp_indexes) {
+    Bddexpression* e = w->exp_table[i];
+    if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
+    long rank = i < static_cast<long>(order.rank.size()) ? order.rank[i] : -1;
+    ranked.emplace_back(rank >= 0 ? rank : order.count + i, i);
+  }
+  std::sort(ranked.begin(), ranked.end());
+  return ranked;
+}
+
+// Simplifies every equation under the state and substitutes the constants into their
+// readers until none is left.
+state_reduction reduce_under_state(b_automaton& a, const bdd& state) {
+  bddpp_manager* m = a.manager_associe();
+  Bddexpressionwood* w = a.wood_associee();
+  std::vector<std::pair<long, long>> ranked = ranked_equations(a);
+  std::vector<bdd> exps(w->Nb_bdd_vars());
+  const bool state_is_cube = m->Bdd_is_cube(state) != 0;
+  std::vector<long> constants;
+  for (const auto& r : ranked) {
+    const bdd& source = w->exp_table[r.second]->bddexp;
+    bdd& exp = exps[r.second];
+    // A state is a cube, whose reduction is the cube cofactor: skip the general test.
+    if (!shares_variables(source, state)) exp = source;
+    else exp = state_is_cube ? m->Bdd_cube_reduce(source, state) : m->Bdd_reduce(source, state);
+    if (m->Bdd_is_tautology(exp)) constants.push_back(r.second);
+  }
+  state_reduction out;
+  for (std::size_t c = 0; c < constants.size(); ++c) {
+    long i = constants[c];
+    long var = literal_variable(a, i);
+    if (var >= 0) out.decided.emplace_back(var, m->Bdd_is_one_tautologic(exps[i]) ? 1 : 0);
+    bdd lit = literal_of(m, i, exps[i]);
+    for (long r : w->readers[i]) {
+      if (r >= static_cast<long>(exps.size())) continue;
+      bdd& exp = exps[r];
+      if (exp.node == nullptr || m->Bdd_is_tautology(exp) || !shares_variables(exp, lit)) continue;
+      exp = m->Bdd_cube_reduce(exp, lit);
+      if (m->Bdd_is_tautology(exp)) constants.push_back(r);
+    }
+  }
+  for (const auto& r : ranked)
+    if (!m->Bdd_is_tautology(exps[r.second])) out.open.push_back({r.second, r.first, exps[r.second]});
+  return out;
+}
+
+// The breadth-first split of the equations a state left undecided.
+class symbolic_split {
  public:
-  symbolic_step(b_automaton& a, bdd& state)
-      : a_(a), m_(a.manager_associe()), w_(a.wood_associee()), n_(a.nb_state_vars()) {
-    first_output_ = 2L * n_ + a.nb_inputs();
-    const b_automaton::equation_order& order = a.latest_order();
-    order_rank_ = &order.rank;
-    ordered_count_ = order.count;
-    reduce_under_state(state);
+  symbolic_split(b_automaton& a, const std::vector<open_equation>& open)
+      : a_(a), m_(a.manager_associe()), w_(a.wood_associee()) {
+    ordered_count_ = a.latest_order().count;
+    // Sized by the manager: a cube may read variables declared after the forest's tables.
+    std::size_t variables = std::max<std::size_t>(m_->variables_number, w_->Nb_bdd_vars());
+    position_.assign(variables, -1);
+    // The lists keep their storage from one step to the next: only their contents change.
+    if (readers_.size() < variables) readers_.resize(variables);
+    for (std::vector<long>& list : readers_) list.clear();
+    auto root = std::make_shared<case_equations>();
+    for (const open_equation& e : open) {
+      std::size_t p = index_of_.size();
+      if (p % block_size == 0) root->blocks.push_back(std::make_shared<block>());
+      root->set(p, e.exp);
+      index_of_.push_back(e.index);
+      rank_of_.push_back(e.rank);
+      position_[e.index] = static_cast<long>(p);
+      // Supports only shrink below the state, so these readers cover every case.
+      for (long id : e.exp.node->depend_ids()->ids())
+        readers_[m_->index_of_id[id]].push_back(static_cast<long>(p));
+    }
+    root_ = std::move(root);
   }
 
-  long run(std::vector<b_autom_case>& cases) {
-    cases.clear();
+  std::vector<split_case> run() {
+    std::vector<split_case> cases;
     bdd one = m_->Bdd_one();
     std::queue<pending_case> queue;
     queue.push({std::move(root_), one, one, {}});
@@ -102,7 +227,7 @@ class symbolic_step {
       restrict_case(*eqs, item.cube, item.decided);
       long first = first_proposable(*eqs);
       if (first < 0) {
-        cases.push_back(record(item, *eqs));
+        cases.push_back(record(std::move(item), *eqs));
         continue;
       }
       bdd d = m_->Bdd_one_implicant(eqs->get(first));
@@ -114,85 +239,10 @@ class symbolic_step {
         queue.push({eqs, cube, m_->Bdd_and(cube, item.cond), item.decided});
       }
     }
-    return static_cast<long>(cases.size());
+    return cases;
   }
 
  private:
-  bool kept(long i) const {
-    return (i >= n_ && i < 2L * n_) || (i >= first_output_ && i < first_output_ + a_.nb_outputs());
-  }
-
-  // The literal a decided equation gives its case: on the state variable for a next-state
-  // equation, on the defined variable otherwise.
-  void note_decided(long i, const bdd& value, literal_list& decided) {
-    if (!kept(i)) return;
-    bool is_next = i < 2L * n_;
-    decided.emplace_back(is_next ? i - n_ : i, m_->Bdd_is_one_tautologic(value) ? 1 : 0);
-  }
-
-  bdd literal_of(long i, const bdd& value) {
-    bdd v = m_->Bdd_var_by_index(i);
-    return m_->Bdd_is_zero_tautologic(value) ? m_->Bdd_not(v) : v;
-  }
-
-  // Simplifies every equation under the state and substitutes the constants into their
-  // readers until none is left; the undecided equations then get their fixed positions.
-  void reduce_under_state(bdd& state) {
-    std::vector<std::pair<long, long>> ranked;  // (rank, index), unordered equations last
-    for (long i : w_->exp_indexes) {
-      Bddexpression* e = w_->exp_table[i];
-      if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
-      long rank = i < static_cast<long>(order_rank_->size()) ? (*order_rank_)[i] : -1;
-      ranked.emplace_back(rank >= 0 ? rank : ordered_count_ + i, i);
-    }
-    std::sort(ranked.begin(), ranked.end());
-    std::vector<bdd> exps(w_->Nb_bdd_vars());
-    const bool state_is_cube = m_->Bdd_is_cube(state) != 0;
-    std::vector<long> constants;
-    for (const auto& r : ranked) {
-      const bdd& source = w_->exp_table[r.second]->bddexp;
-      bdd& exp = exps[r.second];
-      // A state is a cube, whose reduction is the cube cofactor: skip the general test.
-      if (!shares_variables(source, state)) exp = source;
-      else exp = state_is_cube ? m_->Bdd_cube_reduce(source, state) : m_->Bdd_reduce(source, state);
-      if (m_->Bdd_is_tautology(exp)) constants.push_back(r.second);
-    }
-    for (std::size_t c = 0; c < constants.size(); ++c) {
-      long i = constants[c];
-      note_decided(i, exps[i], base_decided_);
-      bdd lit = literal_of(i, exps[i]);
-      for (long r : w_->readers[i]) {
-        if (r >= static_cast<long>(exps.size())) continue;
-        bdd& exp = exps[r];
-        if (exp.node == nullptr || m_->Bdd_is_tautology(exp) || !shares_variables(exp, lit)) continue;
-        exp = m_->Bdd_cube_reduce(exp, lit);
-        if (m_->Bdd_is_tautology(exp)) constants.push_back(r);
-      }
-    }
-
-    // Sized by the manager: a cube may read variables declared after the forest's tables.
-    std::size_t variables = std::max<std::size_t>(m_->variables_number, w_->Nb_bdd_vars());
-    position_.assign(variables, -1);
-    // The lists keep their storage from one step to the next: only their contents change.
-    if (readers_.size() < variables) readers_.resize(variables);
-    for (std::vector<long>& list : readers_) list.clear();
-    auto root = std::make_shared<case_equations>();
-    for (const auto& r : ranked) {
-      long i = r.second;
-      if (m_->Bdd_is_tautology(exps[i])) continue;
-      std::size_t p = index_of_.size();
-      if (p % block_size == 0) root->blocks.push_back(std::make_shared<block>());
-      root->set(p, exps[i]);
-      index_of_.push_back(i);
-      rank_of_.push_back(r.first);
-      position_[i] = static_cast<long>(p);
-      // Supports only shrink below the state, so these readers cover every case.
-      for (long id : exps[i].node->depend_ids()->ids())
-        readers_[m_->index_of_id[id]].push_back(static_cast<long>(p));
-    }
-    root_ = std::move(root);
-  }
-
   // Restricts the equations that read a variable of `cube`, then substitutes the constants
   // this made into their readers, until none is left.
   void restrict_case(case_equations& eqs, const bdd& cube, literal_list& decided) {
@@ -213,8 +263,9 @@ class symbolic_step {
     for (std::size_t c = 0; c < constants.size(); ++c) {
       long i = index_of_[constants[c]];
       bdd value = eqs.get(constants[c]);
-      note_decided(i, value, decided);
-      reduce_readers(i, literal_of(i, value));
+      long var = literal_variable(a_, i);
+      if (var >= 0) decided.emplace_back(var, m_->Bdd_is_one_tautologic(value) ? 1 : 0);
+      reduce_readers(i, literal_of(m_, i, value));
     }
     while (eqs.first_open < index_of_.size() && m_->Bdd_is_tautology(eqs.get(eqs.first_open)))
       ++eqs.first_open;
@@ -227,11 +278,8 @@ class symbolic_step {
     return static_cast<long>(p);
   }
 
-  b_autom_case record(const pending_case& item, const case_equations& eqs) {
-    literal_list next, outs;
-    for (const literal_list* list : {&std::as_const(base_decided_), &item.decided})
-      for (const auto& literal : *list) (literal.first < n_ ? next : outs).push_back(literal);
-    b_autom_case out{item.cond, Bdd_cube_of_literals(*m_, next), Bdd_cube_of_literals(*m_, outs)};
+  split_case record(pending_case item, const case_equations& eqs) {
+    split_case out{std::move(item.cond), std::move(item.decided), {}};
     // Equations still undecided here (only those the orders leave out, or those without a
     // right-hand side) give their variable no literal.
     Bddexpression** table = w_->Exp_table();
@@ -240,28 +288,382 @@ class symbolic_step {
       if (table[i]->bddexp.node == nullptr) return true;
       return position_[i] >= 0 && !m_->Bdd_is_tautology(eqs.get(position_[i]));
     };
-    for (long k = 0; k < n_; ++k)
-      if (undecided_here(n_ + k)) a_.diagnostics().trace("no possible evaluation for index ", k);
+    const long n = a_.nb_state_vars();
+    const long first_output = 2L * n + a_.nb_inputs();
+    for (long k = 0; k < n; ++k)
+      if (undecided_here(n + k)) out.undecided.push_back(k);
     for (long k = 0; k < a_.nb_outputs(); ++k)
-      if (undecided_here(first_output_ + k))
-        a_.diagnostics().trace("no possible evaluation for output index ", k);
+      if (undecided_here(first_output + k)) out.undecided.push_back(-1 - k);
     return out;
   }
 
   b_automaton& a_;
   bddpp_manager* m_;
   Bddexpressionwood* w_;
-  long n_;
-  long first_output_ = 0;
   long ordered_count_ = 0;            // equations in latest_sort
-  const std::vector<long>* order_rank_;  // by variable index: place in latest_sort, -1 if absent
   std::vector<long> index_of_;        // by position: the variable the equation defines
   std::vector<long> rank_of_;         // by position: its place in latest-date order
   std::vector<long> position_;        // by variable index: position, -1 when decided
   std::vector<std::vector<long>>& readers_ = reader_lists();  // by variable index: positions that read it
-  literal_list base_decided_;         // literals decided by the state alone
   std::shared_ptr<const case_equations> root_;
 };
+
+// The cases of one step: what the split gave, with what the state decided.
+void assemble(b_automaton& a, const literal_list& base, const std::vector<split_case>& split,
+              std::vector<b_autom_case>& cases) {
+  bddpp_manager* m = a.manager_associe();
+  const long n = a.nb_state_vars();
+  cases.clear();
+  cases.reserve(split.size());
+  literal_list next, outs;
+  for (const split_case& s : split) {
+    next.clear();
+    outs.clear();
+    for (const literal_list* list : {&base, &s.decided})
+      for (const auto& literal : *list) (literal.first < n ? next : outs).push_back(literal);
+    cases.push_back({s.cond, Bdd_cube_of_literals(*m, next), Bdd_cube_of_literals(*m, outs)});
+    for (long k : s.undecided) {
+      if (k >= 0) a.diagnostics().trace("no possible evaluation for index ", k);
+      else a.diagnostics().trace("no possible evaluation for output index ", -1 - k);
+    }
+  }
+}
+
+}  // namespace
+
+// What the steps of one automaton share: the equations in dependency order with their
+// supports, the cofactors computed so far and the splits made so far. Valid while the
+// latest-date order and every right-hand side stay those it was built from.
+struct symbolic_step_memo {
+  struct equation {
+    long index;
+    long rank;
+    Bddexpression* expression;
+    bdd source;
+    std::vector<long> support;  // variable indices the source reads
+  };
+  long generation = -1;          // of the latest-date order it was built on
+  long variables = -1;           // the manager's variable count then
+  bool usable = false;           // false when the equations read each other in a loop
+  std::vector<equation> by_dependency;  // an equation after every equation it reads
+  std::vector<long> place_by_rank;      // by latest-date place: index into by_dependency
+  std::vector<signed char> defined;     // by variable index: 1 when an equation defines it
+
+  struct cofactor_key {
+    std::size_t equation;
+    std::uint64_t values;
+    bool operator==(const cofactor_key& o) const {
+      return equation == o.equation && values == o.values;
+    }
+  };
+  struct cofactor_hash {
+    std::size_t operator()(const cofactor_key& k) const {
+      return std::hash<std::uint64_t>()(k.values * 0x9e3779b97f4a7c15ULL + k.equation);
+    }
+  };
+  std::unordered_map<cofactor_key, bdd, cofactor_hash> cofactors;
+
+  struct split_key_hash {
+    std::size_t operator()(const std::vector<std::uintptr_t>& k) const {
+      std::uint64_t h = 0xcbf29ce484222325ULL;
+      for (std::uintptr_t x : k) h = (h ^ x) * 0x100000001b3ULL;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  struct split_entry {
+    std::vector<bdd> held;  // the equations of the key, so that its nodes stay theirs
+    std::vector<split_case> cases;
+  };
+  std::unordered_map<std::vector<std::uintptr_t>, split_entry, split_key_hash> splits;
+
+  // The "no possible evaluation" notes of a case, in the order they are shown: the note
+  // (as in split_case::undecided) and the dependency place of the equation whose staying
+  // open gives it, or -1 when the variable's equation has no right-hand side at all.
+  std::vector<std::pair<long, long>> notes;
+  long ordered_count = 0;  // equations in latest-date order
+
+  // Scratch of one step.
+  std::vector<signed char> values;
+  std::vector<signed char> case_values;
+  std::vector<bdd> case_reduced;  // by dependency place
+  std::vector<bdd> reduced;  // by dependency place
+  std::vector<std::uintptr_t> key;
+  literal_list literals;
+
+  bool still_valid(b_automaton& a) const {
+    Bddexpressionwood* w = a.wood_associee();
+    if (generation != a.latest_order().generation ||
+        variables != a.manager_associe()->variables_number)
+      return false;
+    std::size_t ranked = 0;
+    for (long i : w->exp_indexes) {
+      Bddexpression* e = w->exp_table[i];
+      if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
+      ++ranked;
+    }
+    if (ranked != by_dependency.size()) return false;
+    for (const equation& q : by_dependency) {
+      Bddexpression* e = w->exp_table[q.index];
+      if (e != q.expression || e->abstraction != 0 || e->bddexp != q.source) return false;
+    }
+    return true;
+  }
+
+  void build(b_automaton& a) {
+    bddpp_manager* m = a.manager_associe();
+    Bddexpressionwood* w = a.wood_associee();
+    generation = a.latest_order().generation;
+    variables = m->variables_number;
+    cofactors.clear();
+    splits.clear();
+    by_dependency.clear();
+    defined.assign(static_cast<std::size_t>(variables), 0);
+    std::vector<std::pair<long, long>> ranked = ranked_equations(a);
+    std::vector<long> rank_place(static_cast<std::size_t>(variables), -1);
+    for (std::size_t r = 0; r < ranked.size(); ++r) {
+      defined[ranked[r].second] = 1;
+      rank_place[ranked[r].second] = static_cast<long>(r);
+    }
+    // Depth-first over what each equation reads; a loop makes the memo unusable.
+    std::vector<equation> by_rank;
+    for (const auto& r : ranked) {
+      Bddexpression* e = w->exp_table[r.second];
+      equation q{r.second, r.first, e, e->bddexp, {}};
+      if (e->bddexp.node->id >= 0)
+        for (long id : e->bddexp.node->depend_ids()->ids()) q.support.push_back(m->index_of_id[id]);
+      by_rank.push_back(std::move(q));
+    }
+    std::vector<signed char> state(ranked.size(), 0);  // 0 new, 1 on the stack, 2 placed
+    std::vector<long> placed(ranked.size(), -1);
+    usable = true;
+    std::vector<std::pair<std::size_t, std::size_t>> stack;
+    for (std::size_t root = 0; root < ranked.size() && usable; ++root) {
+      if (state[root] != 0) continue;
+      stack.push_back({root, 0});
+      state[root] = 1;
+      while (!stack.empty() && usable) {
+        auto& [r, next] = stack.back();
+        const std::vector<long>& support = by_rank[r].support;
+        if (next < support.size()) {
+          long v = support[next++];
+          long d = v >= 0 && v < variables ? rank_place[v] : -1;
+          if (d < 0 || state[d] == 2) continue;
+          if (state[d] == 1) {
+            usable = false;
+            break;
+          }
+          state[d] = 1;
+          stack.push_back({static_cast<std::size_t>(d), 0});
+          continue;
+        }
+        state[r] = 2;
+        placed[r] = static_cast<long>(by_dependency.size());
+        by_dependency.push_back(by_rank[r]);
+        stack.pop_back();
+      }
+    }
+    place_by_rank = std::move(placed);
+    reduced.assign(by_dependency.size(), bdd());
+    case_reduced.assign(by_dependency.size(), bdd());
+    ordered_count = a.latest_order().count;
+    notes.clear();
+    const long n = a.nb_state_vars();
+    const long first_output = 2L * n + a.nb_inputs();
+    auto note = [&](long i, long text) {
+      Bddexpression* e = w->exp_table[i];
+      if (e == nullptr) return;
+      if (e->bddexp.node == nullptr) notes.emplace_back(text, -1);
+      else if (rank_place[i] >= 0) notes.emplace_back(text, place_by_rank[rank_place[i]]);
+    };
+    for (long k = 0; k < n; ++k) note(n + k, k);
+    for (long k = 0; k < a.nb_outputs(); ++k) note(first_output + k, -1 - k);
+  }
+};
+
+namespace {
+
+// The values a cube gives its variables, written into `values` (value_free elsewhere);
+// false when `state` is not a cube or fixes a variable that an equation defines.
+bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed char>& defined,
+                std::vector<signed char>& values) {
+  bdd_node* n = state.node;
+  int link = state.link_type;
+  if (n == nullptr) return false;
+  while (n != m->node_one) {
+    const long i = m->index_of_id[n->id];
+    if (defined[i] != 0) return false;
+    const bool then_zero = n->then_node == m->node_one && link != bdd_link_normal;
+    const int else_link = link * n->else_link_type;
+    const bool else_zero = n->else_node == m->node_one && else_link != bdd_link_normal;
+    if (then_zero == else_zero) return false;  // both branches open: not a cube
+    values[i] = then_zero ? 0 : 1;
+    if (then_zero) {
+      n = n->else_node;
+      link = else_link;
+    } else {
+      n = n->then_node;
+    }
+  }
+  return link == bdd_link_normal;  // the constant false is no state to step from
+}
+
+// The value of f once the fixed values are followed from its root: 0 or 1 when they lead to
+// a constant, value_free when they reach a variable without a value.
+int follow_values(bddpp_manager* m, const bdd& f, const std::vector<signed char>& values) {
+  bdd_node* n = f.node;
+  int link = f.link_type;
+  while (n != m->node_one) {
+    const int v = values[m->index_of_id[n->id]];
+    if (v == value_free) return value_free;
+    if (v == 1) {
+      n = n->then_node;
+    } else {
+      link *= n->else_link_type;
+      n = n->else_node;
+    }
+  }
+  return link == bdd_link_normal ? 1 : 0;
+}
+
+// The right-hand side of the equation at dependency place p simplified under `values`:
+// its cofactor by the values its support takes, remembered under those values. Sets `value`
+// to 0 or 1 when that is a constant, value_free otherwise.
+void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
+              const std::vector<signed char>& values, bdd& exp, int& value) {
+  const symbolic_step_memo::equation& q = memo.by_dependency[p];
+  value = follow_values(m, q.source, values);
+  if (value != value_free) {
+    exp = bdd();
+    return;
+  }
+  const bool keyed = q.support.size() <= max_key_variables;
+  std::uint64_t key = 0;
+  if (keyed)
+    for (long v : q.support) key = key * 3 + static_cast<std::uint64_t>(values[v]);
+  auto found = keyed ? memo.cofactors.find({p, key}) : memo.cofactors.end();
+  if (found != memo.cofactors.end()) {
+    exp = found->second;
+  } else {
+    memo.literals.clear();
+    for (long v : q.support)
+      if (values[v] != value_free) memo.literals.emplace_back(v, values[v]);
+    exp = memo.literals.empty() ? q.source
+                                : m->Bdd_cube_reduce(q.source, Bdd_cube_of_literals(*m, memo.literals));
+    if (keyed) {
+      if (memo.cofactors.size() >= max_cofactors) memo.cofactors.clear();
+      memo.cofactors.emplace(symbolic_step_memo::cofactor_key{p, key}, exp);
+    }
+  }
+  if (m->Bdd_is_tautology(exp)) {
+    value = m->Bdd_is_one_tautologic(exp) ? 1 : 0;
+    exp = bdd();
+  }
+}
+
+// The split of the equations the state left open (memo.reduced, under memo.values), each
+// case simplified afresh from the sources under the state and its condition: the same
+// cases as symbolic_split. False when a condition fixes a variable that an equation defines,
+// which only symbolic_split follows.
+bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<split_case>& cases) {
+  bddpp_manager* m = a.manager_associe();
+  std::vector<std::size_t> open;  // dependency places, in dependency order
+  for (std::size_t p = 0; p < memo.reduced.size(); ++p)
+    if (memo.reduced[p].node != nullptr) open.push_back(p);
+  struct pending {
+    bdd cond;
+  };
+  std::queue<pending> queue;
+  queue.push({m->Bdd_one()});
+  cases.clear();
+  while (!queue.empty()) {
+    pending item = std::move(queue.front());
+    queue.pop();
+    std::vector<signed char>& values = memo.case_values;
+    values = memo.values;
+    if (!write_cube(m, item.cond, memo.defined, values)) return false;
+    literal_list decided;
+    long first_rank = -1;
+    std::size_t first = 0;
+    for (std::size_t p : open) {
+      const symbolic_step_memo::equation& q = memo.by_dependency[p];
+      int value;
+      simplify(m, memo, p, values, memo.case_reduced[p], value);
+      values[q.index] = static_cast<signed char>(value);
+      if (value != value_free) {
+        long var = literal_variable(a, q.index);
+        if (var >= 0) decided.emplace_back(var, value);
+      } else if (q.rank < memo.ordered_count && (first_rank < 0 || q.rank < first_rank)) {
+        first_rank = q.rank;
+        first = p;
+      }
+    }
+    if (first_rank < 0) {
+      split_case out{std::move(item.cond), std::move(decided), {}};
+      for (const auto& note : memo.notes)
+        if (note.second < 0 || memo.case_reduced[note.second].node != nullptr)
+          out.undecided.push_back(note.first);
+      cases.push_back(std::move(out));
+      continue;
+    }
+    bdd d = m->Bdd_one_implicant(memo.case_reduced[first]);
+    queue.push({m->Bdd_and(d, item.cond)});
+    bdd rest = m->Bdd_not(d);
+    while (!m->Bdd_is_zero_tautologic(rest)) {
+      bdd cube = m->Bdd_satisfy(rest);
+      rest = m->Bdd_and(rest, m->Bdd_not(cube));
+      queue.push({m->Bdd_and(cube, item.cond)});
+    }
+  }
+  return true;
+}
+
+// The step through the memo; false (nothing done) when the memo cannot serve this state.
+bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
+                     std::vector<b_autom_case>& cases) {
+  bddpp_manager* m = a.manager_associe();
+  if (!memo.usable) return false;
+  memo.values.assign(static_cast<std::size_t>(memo.variables), value_free);
+  if (!write_cube(m, state, memo.defined, memo.values)) return false;
+
+  literal_list base;
+  for (std::size_t p = 0; p < memo.by_dependency.size(); ++p) {
+    const symbolic_step_memo::equation& q = memo.by_dependency[p];
+    int value;
+    simplify(m, memo, p, memo.values, memo.reduced[p], value);
+    memo.values[q.index] = static_cast<signed char>(value);
+    if (value != value_free) {
+      long var = literal_variable(a, q.index);
+      if (var >= 0) base.emplace_back(var, value);
+    }
+  }
+
+  // The undecided equations in latest-date order, as the key of their split.
+  memo.key.clear();
+  for (long p : memo.place_by_rank) {
+    const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
+    if (exp.node == nullptr) continue;
+    memo.key.push_back(static_cast<std::uintptr_t>(p));
+    memo.key.push_back(reinterpret_cast<std::uintptr_t>(exp.node) ^
+                       static_cast<std::uintptr_t>(exp.link_type == bdd_link_inverse));
+  }
+  auto found = memo.splits.find(memo.key);
+  if (found == memo.splits.end()) {
+    symbolic_step_memo::split_entry entry;
+    std::vector<open_equation> open;
+    for (long p : memo.place_by_rank) {
+      const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
+      if (exp.node == nullptr) continue;
+      const symbolic_step_memo::equation& q = memo.by_dependency[static_cast<std::size_t>(p)];
+      open.push_back({q.index, q.rank, exp});
+      entry.held.push_back(exp);
+    }
+    if (!remembered_split(a, memo, entry.cases)) entry.cases = symbolic_split(a, open).run();
+    if (memo.splits.size() >= max_splits) memo.splits.clear();
+    found = memo.splits.emplace(memo.key, std::move(entry)).first;
+  }
+  assemble(a, base, found->second.cases, cases);
+  return true;
+}
 
 }  // namespace
 
@@ -275,17 +677,24 @@ const b_automaton::equation_order& b_automaton::latest_order() {
   o.indexes = w->exp_indexes;
   o.rank.assign(static_cast<std::size_t>(w->Nb_bdd_vars()), -1);
   o.count = 0;
+  ++o.generation;
   for (long j : w->latest_sort()) o.rank[static_cast<std::size_t>(j)] = o.count++;
   return o;
 }
 
 long b_automaton::evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases) {
-  long count = symbolic_step(*this, state).run(cases);
+  if (!step_memo_) step_memo_ = std::make_shared<symbolic_step_memo>();
+  symbolic_step_memo& memo = *step_memo_;
+  if (!memo.still_valid(*this)) memo.build(*this);
+  if (!remembered_step(*this, memo, state, cases)) {
+    state_reduction r = reduce_under_state(*this, state);
+    assemble(*this, r.decided, symbolic_split(*this, r.open).run(), cases);
+  }
   bddpp_manager* m = manager_associe();
   std::size_t nodes = m->map.size();
   if (nodes >= gc_min_nodes && nodes >= gc_growth_factor * nodes_after_gc) {
     m->Bdd_gc();
     nodes_after_gc = m->map.size();
   }
-  return count;
+  return static_cast<long>(cases.size());
 }

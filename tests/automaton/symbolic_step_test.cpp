@@ -239,19 +239,25 @@ std::vector<b_autom_case> step_on_forest_copies(b_automaton& a, const bdd& state
   return cases;
 }
 
+// Several steps on each circuit, so that later steps meet what earlier ones remembered;
+// some states leave a latch without a value.
 TEST(symbolic_step, SameCasesAsSplittingWholeForestCopies) {
   std::mt19937 rng(4242);
   for (int round = 0; round < 300; ++round) {
     random_circuit r = make_random_circuit(rng);
     b_automaton& a = r.c->automaton();
-    bdd state = random_state(r, rng);
-    auto fast = step(a, state);
-    auto reference = step_on_forest_copies(a, state);
-    ASSERT_EQ(fast.size(), reference.size()) << round;
-    for (std::size_t k = 0; k < fast.size(); ++k) {
-      EXPECT_EQ(fast[k].cond, reference[k].cond) << round << " case " << k;
-      EXPECT_EQ(fast[k].next, reference[k].next) << round << " case " << k;
-      EXPECT_EQ(fast[k].outs, reference[k].outs) << round << " case " << k;
+    for (int visit = 0; visit < 6; ++visit) {
+      bdd state = random_state(r, rng);
+      if (visit % 3 == 2 && !r.states.empty())
+        state = r.c->m().Bdd_exist(state, r.c->var(r.states[rng() % r.states.size()]));
+      auto fast = step(a, state);
+      auto reference = step_on_forest_copies(a, state);
+      ASSERT_EQ(fast.size(), reference.size()) << round << " visit " << visit;
+      for (std::size_t k = 0; k < fast.size(); ++k) {
+        EXPECT_EQ(fast[k].cond, reference[k].cond) << round << " visit " << visit << " case " << k;
+        EXPECT_EQ(fast[k].next, reference[k].next) << round << " visit " << visit << " case " << k;
+        EXPECT_EQ(fast[k].outs, reference[k].outs) << round << " visit " << visit << " case " << k;
+      }
     }
   }
 }
