@@ -1,9 +1,15 @@
-// Reading BLIF: the largest benchmark circuit, and generated circuits of growing
-// size to show that the read is linear in the file size. Peak memory is the
-// process's resident peak after the runs.
+// Reading BLIF: the largest benchmark circuit, generated circuits of growing size
+// to show that the read is linear in the file size, and four shapes that once made
+// the read quadratic, each with its time limit. Peak memory is the process's
+// resident peak after the runs. The target cases also time the peer's read of the
+// same file (berkeley-abc "read_blif") and print the ratio.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,6 +85,103 @@ void BM_read_generated(benchmark::State& state) {
 }
 BENCHMARK(BM_read_generated)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// --- Shapes with a time limit: one read (and, for the loop, its sort) each ---
+
+// One input whose name is `length` characters long, read by one table.
+std::string long_name_circuit(int length) {
+  const std::string name(static_cast<std::size_t>(length), 'a');
+  return ".model long\n.inputs " + name + "\n.outputs y\n.names " + name + " y\n1 1\n.end\n";
+}
+
+// `inputs` inputs declared on one line, the first of them read by one table.
+std::string wide_inputs_circuit(int inputs) {
+  std::string s = ".model wide\n.inputs";
+  for (int i = 0; i < inputs; ++i) s += " i" + std::to_string(i);
+  return s + "\n.outputs y\n.names i0 y\n1 1\n.end\n";
+}
+
+// A ring of `signals` buffers: each local copies the one before, the first copies
+// the last. The read succeeds; the sort finds the loop.
+std::string loop_circuit(int signals) {
+  std::ostringstream s;
+  s << ".model ring\n.inputs a\n.outputs y\n.names a s0 y\n11 1\n";
+  for (int k = 0; k < signals; ++k) s << ".names s" << (k + signals - 1) % signals << " s" << k << "\n1 1\n";
+  s << ".end\n";
+  return s.str();
+}
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// The wall time of the peer reading `text` from a file; 0 when it did not run.
+double peer_read_seconds(const std::string& text) {
+  char path[] = "/tmp/quorvane_read_bench_XXXXXX.blif";
+  const int fd = mkstemps(path, 5);
+  if (fd < 0) return 0;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  double seconds = 0;
+  if (written) {
+    const std::string command = std::string("berkeley-abc -c \"read_blif ") + path + "\" >/dev/null 2>&1";
+    const auto start = clock_type::now();
+    if (std::system(command.c_str()) == 0) seconds = seconds_since(start);
+  }
+  ::unlink(path);
+  return seconds;
+}
+
+// Reads `text` (and sorts it when `sort`), reports the seconds per read beside the
+// limit, whether it holds, and the ratio to the peer; prints one line per case.
+void read_within(benchmark::State& state, const char* what, const std::string& text,
+                 double limit_seconds, bool sort) {
+  std::ostringstream err;
+  diag_sink quiet;
+  quiet.stream = &err;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = clock_type::now();
+    std::ostringstream log;
+    blif_circuit circuit = read_blif_text(text, "bench.blif", log, quiet);
+    if (!circuit.ok()) state.SkipWithError("read failed");
+    if (sort && circuit.ok() && circuit.automaton->sort().empty()) state.SkipWithError("no loop found");
+    total += seconds_since(start);
+    benchmark::DoNotOptimize(circuit.automaton.get());
+  }
+  const double ours = total / static_cast<double>(state.iterations());
+  const double peer = peer_read_seconds(text);
+  state.counters["seconds"] = ours;
+  state.counters["limit_s"] = limit_seconds;
+  state.counters["within"] = ours < limit_seconds ? 1 : 0;
+  state.counters["peer_s"] = peer;
+  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  state.counters["file_kb"] = static_cast<double>(text.size()) / 1024.0;
+  std::printf("%s: %.3f s per read, limit %.3f s: %s; peer %.3f s, ratio %.2f\n", what, ours,
+              limit_seconds, ours < limit_seconds ? "within" : "OVER", peer, peer > 0 ? ours / peer : 0.0);
+}
+
+void BM_target_long_name(benchmark::State& state) {
+  read_within(state, "100,000-character name", long_name_circuit(100000), 0.1, false);
+}
+BENCHMARK(BM_target_long_name)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_target_many_tables(benchmark::State& state) {
+  read_within(state, "100,000 tables", generated_circuit(100000), 1.0, false);
+}
+BENCHMARK(BM_target_many_tables)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_target_wide_inputs(benchmark::State& state) {
+  read_within(state, "1,200,000 inputs on one line", wide_inputs_circuit(1200000), 2.0, false);
+}
+BENCHMARK(BM_target_wide_inputs)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_target_loop(benchmark::State& state) {
+  read_within(state, "20,000-signal loop, read and sorted", loop_circuit(20000), 0.5, true);
+}
+BENCHMARK(BM_target_loop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
