@@ -99,5 +99,9 @@ class Bddexpressionwood {
 
  private:
   void grow_tables(int new_capacity);
+  const std::vector<long>& ordered_indexes() const;
   std::vector<Bddexpression*> replaced_;  // equations replaced by learn_expression
+  // exp_indexes as a vector, rebuilt on demand after it changed: exp(n) is then constant time.
+  mutable std::vector<long> ordered_;
+  mutable bool ordered_stale_ = true;
 };

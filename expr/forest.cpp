@@ -1,7 +1,6 @@
 // The forest's tables: construction, copy, variable declaration, registration of equations
 // and the dependency and reader sets.
 #include <algorithm>
-#include <iterator>
 #include <sstream>
 
 #include "expr/bddexpression.h"
@@ -112,6 +111,7 @@ void Bddexpressionwood::learn_expression(Bddexpression* e) {
     replaced_.push_back(old);  // callers may still hold it; freed with the forest
   } else {
     exp_indexes.insert(i);
+    ordered_stale_ = true;
   }
   exp_table[i] = e;
   for (long v : e->dependances)
@@ -119,8 +119,16 @@ void Bddexpressionwood::learn_expression(Bddexpression* e) {
   nb_level = std::max({nb_level, e->early_date, static_cast<long>(late_dates[i])});
 }
 
+const std::vector<long>& Bddexpressionwood::ordered_indexes() const {
+  if (ordered_stale_) {
+    ordered_.assign(exp_indexes.begin(), exp_indexes.end());
+    ordered_stale_ = false;
+  }
+  return ordered_;
+}
+
 Bddexpression* Bddexpressionwood::exp(int n) const {
-  if (n >= 0 && n < exp_number()) return exp_table[*std::next(exp_indexes.begin(), n)];
+  if (n >= 0 && n < exp_number()) return exp_table[ordered_indexes()[n]];
   std::ostringstream possible;
   write_set(possible, exp_indexes);
   diagnostics().error("ERROR in Bddexpressionwood::exp(): ", n, " bad number ...\npossible: ",

@@ -59,6 +59,7 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
     }
   }
   for (long i : removed) exp_indexes.erase(i);
+  if (!removed.empty()) ordered_stale_ = true;
   internal_global_build_dependances();
 }
 
