@@ -10,27 +10,21 @@
 //                                     the folder of tests/circuits is iscas89
 //                                     unless given (mcnc)
 //
-// The peer answers "always false" on the circuit and "always true" on a copy
-// whose outputs are negated; both count a property as broken by a reachable
-// output value, so "exists true" is the negation of "always false" and
-// "exists false" that of "always true" for every output with a table.
+// The peer's verdicts and times come from bench/peer_pdr.h.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "automaton/b_automaton.h"
 #include "bench/bench_circuits.h"
+#include "bench/peer_pdr.h"
 #include "blif/blif_read.h"
 #include "sat/sat_check.h"
 
@@ -98,138 +92,62 @@ our_run run_ours(const std::string& path, int limit_seconds) {
   return out;
 }
 
-// The names of the .outputs line(s) in file order: the peer numbers its outputs so.
-std::vector<std::string> file_outputs(const std::string& text) {
-  std::vector<std::string> names;
-  std::istringstream in(std::regex_replace(text, std::regex("\\\\\\r?\\n"), " "));
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string w;
-    words >> w;
-    if (w != ".outputs") continue;
-    while (words >> w) names.push_back(w);
-  }
-  return names;
-}
-
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The circuit with every output negated, for the peer's "always true".
-std::string negated_copy(const std::string& text, const std::vector<std::string>& outputs) {
-  std::string joined = std::regex_replace(text, std::regex("\\\\\\r?\\n"), " ");
-  std::istringstream in(joined);
-  std::ostringstream out;
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string w;
-    words >> w;
-    if (w == ".outputs") {
-      out << ".outputs";
-      for (const std::string& o : outputs) out << " negated_" << o;
-      out << '\n';
-    } else if (w == ".end") {
-      for (const std::string& o : outputs) out << ".names " << o << " negated_" << o << "\n0 1\n";
-      out << ".end\n";
-    } else {
-      out << line << '\n';
-    }
-  }
-  return out.str();
-}
-
-// The peer's answer: for each output position, true when the output can be 1.
-struct peer_run {
-  double seconds = 0;       // the whole process
-  double own_seconds = 0;   // the time the peer reports for its search
-  std::set<int> asserted;
-  long undecided = -1;
-};
-
-peer_run run_peer(const std::string& path, int limit_seconds) {
-  peer_run out;
-  const std::string command = "timeout " + std::to_string(limit_seconds) +
-                              " berkeley-abc -c \"read_blif " + path + "; strash; pdr -a\" 2>&1";
-  const auto start = clock_type::now();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::string text;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  pclose(pipe);
-  out.seconds = seconds_since(start);
-  std::smatch m;
-  const std::regex asserted("Output +([0-9]+) was (trivially )?asserted");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), asserted); it != std::sregex_iterator(); ++it)
-    out.asserted.insert(std::stoi((*it)[1]));
-  if (std::regex_search(text, m, std::regex("Undecided = +([0-9]+)\\. +Time = +([0-9.]+)"))) {
-    out.undecided = std::stol(m[1]);
-    out.own_seconds = std::stod(m[2]);
-  }
-  return out;
-}
-
 int compare(int limit_seconds, const std::string& part) {
-  const std::string work = std::filesystem::temp_directory_path() / "bench_sat";
-  std::filesystem::create_directories(work);
+  const double startup = peer_pdr::startup_seconds();
   double ours_total = 0, peer_total = 0, peer_own_total = 0;
-  long properties = 0, undecided = 0, disagreements = 0;
+  long properties = 0, undecided = 0, disagreements = 0, peer_runs = 0;
+  std::cout << "peer start-up (an empty run): " << std::fixed << std::setprecision(3) << startup
+            << " s per process, taken off the peer's time in 'peer-su'\n";
   std::cout << std::left << std::setw(8) << "circuit" << std::right << std::setw(5) << "outs"
-            << std::setw(10) << "ours s" << std::setw(10) << "peer s" << std::setw(12)
-            << "peer own s" << std::setw(8) << "ratio" << "  verdicts\n";
+            << std::setw(10) << "ours s" << std::setw(10) << "peer s" << std::setw(10) << "peer-su"
+            << std::setw(12) << "peer own s" << std::setw(8) << "ratio" << "  verdicts\n";
   for (const std::string& name : circuit_names(part)) {
     const std::string path = circuits_dir + "/" + name;
-    const std::string text = read_text(path);
-    const std::vector<std::string> outputs = file_outputs(text);
-    const std::string negated = work + "/" + name;
-    std::ofstream(negated) << negated_copy(text, outputs);
-
     our_run ours = run_ours(path, limit_seconds);
-    peer_run can_be_one = run_peer(path, limit_seconds);
-    peer_run can_be_zero = run_peer(negated, limit_seconds);
-    const double peer_seconds = can_be_one.seconds + can_be_zero.seconds;
-    const double peer_own = can_be_one.own_seconds + can_be_zero.own_seconds;
+    const peer_pdr::verdicts peer = peer_pdr::pdr_verdicts(path, limit_seconds);
+    peer_runs += 2;
 
     long differ = 0;
     std::string first_difference;
-    for (std::size_t i = 0; i < outputs.size(); ++i) {
-      auto found = ours.verdicts.find(outputs[i]);
-      if (found == ours.verdicts.end()) continue;
-      const bool one = can_be_one.asserted.count(static_cast<int>(i)) != 0;
-      const bool zero = can_be_zero.asserted.count(static_cast<int>(i)) != 0;
-      const std::string expected = {zero ? 'F' : 'H', one ? 'F' : 'H', one ? 'H' : 'F', zero ? 'H' : 'F'};
-      if (can_be_one.undecided != 0 || can_be_zero.undecided != 0) continue;
+    for (const std::string& output : peer.outputs) {
+      auto found = ours.verdicts.find(output);
+      if (found == ours.verdicts.end() || !peer.decided) continue;
+      const std::string& expected = peer.letters.at(output);
       if (found->second != expected) {
         ++differ;
         if (first_difference.empty())
-          first_difference = outputs[i] + " ours " + found->second + " peer " + expected;
+          first_difference = output + " ours " + found->second + " peer " + expected;
       }
     }
-    properties += 4 * static_cast<long>(outputs.size());
+    const double peer_less_startup = std::max(0.0, peer.seconds - 2 * startup);
+    properties += 4 * static_cast<long>(peer.outputs.size());
     undecided += ours.undecided;
     disagreements += differ;
     ours_total += ours.seconds;
-    peer_total += peer_seconds;
-    peer_own_total += peer_own;
+    peer_total += peer.seconds;
+    peer_own_total += peer.own_seconds;
     std::cout << std::left << std::setw(8) << name.substr(0, name.size() - 5) << std::right
-              << std::setw(5) << outputs.size() << std::fixed << std::setprecision(3)
-              << std::setw(10) << ours.seconds << std::setw(10) << peer_seconds << std::setw(12)
-              << peer_own << std::setw(8) << std::setprecision(2)
-              << (peer_seconds > 0 ? ours.seconds / peer_seconds : 0.0) << "  "
+              << std::setw(5) << peer.outputs.size() << std::fixed << std::setprecision(3)
+              << std::setw(10) << ours.seconds << std::setw(10) << peer.seconds << std::setw(10)
+              << peer_less_startup << std::setw(12) << peer.own_seconds << std::setw(8)
+              << std::setprecision(2)
+              << (peer_less_startup > 0 ? ours.seconds / peer_less_startup : 0.0) << "  "
               << (differ == 0 ? "equal" : std::to_string(differ) + " differ: " + first_difference)
               << (ours.undecided ? ", " + std::to_string(ours.undecided) + " undecided" : "")
-              << (can_be_one.undecided != 0 || can_be_zero.undecided != 0 ? ", peer undecided" : "")
+              << (peer.decided ? "" : ", peer undecided")
               << (ours.bugs.empty() ? "" : ", INTERNAL ERRORS: " + ours.bugs) << '\n';
   }
+  const double peer_less_startup = std::max(0.0, peer_total - static_cast<double>(peer_runs) * startup);
   std::cout << std::fixed << std::setprecision(3) << "total: " << properties << " properties, "
-            << undecided << " undecided, " << disagreements << " verdicts differ; ours "
-            << ours_total << " s, peer " << peer_total << " s (its own count " << peer_own_total
-            << " s); ratio ours/peer " << std::setprecision(2)
-            << (peer_total > 0 ? ours_total / peer_total : 0.0) << '\n';
+            << undecided << " undecided, " << disagreements << " verdicts differ\n"
+            << "time: ours " << ours_total << " s; peer " << peer_total << " s as processes, "
+            << peer_less_startup << " s less start-up, " << peer_own_total
+            << " s its own count of the search\n"
+            << "ratio ours/peer: " << std::setprecision(2)
+            << (peer_total > 0 ? ours_total / peer_total : 0.0) << " (processes), "
+            << (peer_less_startup > 0 ? ours_total / peer_less_startup : 0.0)
+            << " (less start-up), " << (peer_own_total > 0 ? ours_total / peer_own_total : 0.0)
+            << " (its own count; ours includes reading the circuit)\n";
   return undecided == 0 && disagreements == 0 ? 0 : 1;
 }
 

@@ -6,11 +6,14 @@
 //
 //   bench_symbolic [benchmark options]   one benchmark per circuit
 //   bench_symbolic --compare [name part] per circuit our time next to the
-//                                        peer's, the ratio of the totals, and
-//                                        s641's 48 always-checks on their own
+//                                        peer's, the ratio of the totals, our
+//                                        verdicts against the peer's "pdr -a"
+//                                        (bench/peer_pdr.h), and s641's 48
+//                                        always-checks on their own
 //
-// The peer's time is given twice: the whole process (what a user waits for)
-// and the time it reports for its traversal.
+// The peer's time is given three ways: the whole process (what a user waits
+// for), the same less the start-up of an empty run, and the time it reports
+// for its traversal.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -26,6 +30,7 @@
 
 #include "automaton/b_automaton.h"
 #include "bench/bench_circuits.h"
+#include "bench/peer_pdr.h"
 #include "blif/blif_read.h"
 #include "symbolic/symbolic_engine.h"
 
@@ -72,6 +77,8 @@ struct our_run {
   long undecided = 0;
   std::string states;
   long depth = 0;
+  // By output name, one letter per kind asked: 'H' holds, 'F' fails, '?' unknown.
+  std::map<std::string, std::string> verdicts;
 };
 
 // Reads the circuit and answers `kinds` on every output with one engine.
@@ -85,11 +92,14 @@ our_run run_ours(const std::string& path, const property_kind (&kinds)[N]) {
   symbolic_engine engine(a);
   const run_control unbounded;
   for (int k = 0; k < a.nb_outputs(); ++k) {
+    std::string letters;
     for (property_kind kind : kinds) {
       const property_result r = engine.check(k, kind, unbounded);
       ++out.checks;
       if (r.verdict == verdict_kind::unknown) ++out.undecided;
+      letters += r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
     }
+    out.verdicts[a.nom_output(k)] = letters;
   }
   out.states = engine.stats().reachable;
   out.depth = engine.stats().depth;
@@ -121,39 +131,78 @@ peer_run run_peer(const std::string& path) {
   return out;
 }
 
+// Our five letters against the peer's four (backtrack answers always-false):
+// the number of questions that differ, and the first of them.
+long differences(const our_run& ours, const peer_pdr::verdicts& peer, std::string& first) {
+  long differ = 0;
+  for (const std::string& output : peer.outputs) {
+    auto found = ours.verdicts.find(output);
+    if (found == ours.verdicts.end()) continue;
+    const std::string& p = peer.letters.at(output);
+    const std::string expected = p + p[1];
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (found->second[i] != expected[i]) {
+        ++differ;
+        if (first.empty()) first = output + " ours " + found->second + " peer " + expected;
+      }
+  }
+  return differ;
+}
+
 int compare(const std::string& part) {
+  constexpr int peer_pdr_seconds = 120;
+  const double startup = peer_pdr::startup_seconds();
   double ours_total = 0, peer_total = 0, peer_own_total = 0;
-  long checks = 0, undecided = 0;
+  long checks = 0, undecided = 0, disagreements = 0, peer_undecided = 0, circuits = 0;
+  std::cout << "peer start-up (an empty run): " << std::fixed << std::setprecision(3) << startup
+            << " s per process, taken off the peer's time in 'peer-su'\n";
   std::cout << std::left << std::setw(22) << "circuit" << std::right << std::setw(7) << "checks"
             << std::setw(10) << "states" << std::setw(7) << "depth" << std::setw(10) << "ours s"
-            << std::setw(10) << "peer s" << std::setw(12) << "peer own s" << '\n';
+            << std::setw(10) << "peer s" << std::setw(10) << "peer-su" << std::setw(12)
+            << "peer own s" << "  verdicts against pdr\n";
   for (const std::string& file : circuit_files(part)) {
     const std::string path = circuits_dir + "/" + file;
     const auto start = clock_type::now();
     const our_run ours = run_ours(path, all_kinds);
     const double our_seconds = seconds_since(start);
     const peer_run peer = run_peer(path);
+    const peer_pdr::verdicts pdr = peer_pdr::pdr_verdicts(path, peer_pdr_seconds);
+    std::string first;
+    const long differ = pdr.decided ? differences(ours, pdr, first) : 0;
+    ++circuits;
     ours_total += our_seconds;
     peer_total += peer.seconds;
     peer_own_total += peer.own_seconds;
     checks += ours.checks;
     undecided += ours.undecided + (ours.read ? 0 : 1);
+    disagreements += differ;
+    peer_undecided += pdr.decided ? 0 : 1;
     std::cout << std::left << std::setw(22) << file << std::right << std::setw(7) << ours.checks
               << std::setw(10) << (ours.read ? ours.states : "unread") << std::setw(7) << ours.depth
               << std::fixed << std::setprecision(3) << std::setw(10) << our_seconds << std::setw(10)
-              << peer.seconds << std::setw(12) << peer.own_seconds << '\n';
+              << peer.seconds << std::setw(10) << std::max(0.0, peer.seconds - startup)
+              << std::setw(12) << peer.own_seconds << "  "
+              << (!pdr.decided ? "peer undecided"
+                  : differ == 0 ? "equal"
+                                : std::to_string(differ) + " differ: " + first)
+              << (ours.undecided ? ", " + std::to_string(ours.undecided) + " undecided" : "")
+              << '\n';
   }
-  std::cout << "total: ours " << ours_total << " s, peer " << peer_total << " s (process), "
-            << peer_own_total << " s (its own count)\n";
+  const double peer_less_startup = std::max(0.0, peer_total - static_cast<double>(circuits) * startup);
+  std::cout << "checks " << checks << ", undecided " << undecided << ", differing from pdr "
+            << disagreements << ", circuits pdr left undecided " << peer_undecided << '\n';
+  std::cout << "total: ours " << ours_total << " s, peer " << peer_total << " s (processes), "
+            << peer_less_startup << " s (less start-up), " << peer_own_total
+            << " s (its own count)\n";
   std::cout << "ratio ours/peer: " << std::setprecision(3)
-            << (peer_total > 0 ? ours_total / peer_total : 0) << " (process), "
+            << (peer_total > 0 ? ours_total / peer_total : 0) << " (processes), "
+            << (peer_less_startup > 0 ? ours_total / peer_less_startup : 0) << " (less start-up), "
             << (peer_own_total > 0 ? ours_total / peer_own_total : 0) << " (its own count)\n";
-  std::cout << "checks " << checks << ", undecided " << undecided << '\n';
 
   const auto start = clock_type::now();
   const our_run s641 = run_ours(circuits_dir + "/iscas89/s641.blif", always_kinds);
   std::cout << "s641: " << s641.checks << " always-checks in " << seconds_since(start) << " s\n";
-  return undecided == 0 ? 0 : 1;
+  return undecided == 0 && disagreements == 0 && peer_undecided == 0 ? 0 : 1;
 }
 
 void every_question(benchmark::State& state, const std::string& path) {
