@@ -225,7 +225,7 @@ std::string batch_help_text() {
              "    --json\n"
              "        Print one JSON object per line instead, with the members file,\n"
              "        output, check, verdict (\"holds\", \"fails\" or \"unknown\"),\n"
-             "        cases, states (the reachable states the engine counted), engine\n"
+             "        cases, states (the states the engine counted, null for sat), engine\n"
              "        (the engine that answered), depth (the steps of the run in the\n"
              "        report, or null), seconds, report (the report's path, null when it\n"
              "        could not be written in full) and witness (see --vcd).\n"

@@ -69,7 +69,7 @@ void print_result(const batch_options& options, const std::string& output, check
   std::snprintf(seconds, sizeof seconds, "%.3f", stats.seconds);
   out << "{\"file\":" << json_string(options.file) << ",\"output\":" << json_string(output)
       << ",\"check\":" << json_string(check_option_name(kind)) << ",\"verdict\":\""
-      << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << result.states
+      << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << result.states.value_or("null")
       << ",\"engine\":" << json_string(result.engine)
       << ",\"depth\":" << (result.depth ? std::to_string(*result.depth) : "null")
       << ",\"seconds\":" << seconds

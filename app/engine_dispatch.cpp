@@ -77,6 +77,7 @@ engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst
   engine_check_result result;
   result.stats = run_property_check(kind, rst_path, automaton, output_names, output_index, params);
   result.states = std::to_string(result.stats.states);
+  if (result.stats.witness) result.depth = static_cast<long>(result.stats.witness->depth());
   return result;
 }
 
@@ -114,7 +115,7 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
   if (answer->witness) result.depth = static_cast<long>(answer->witness->depth());
   // The backward check writes no waveform, whichever engine answers it.
   if (kind != check_kind::backward_always_false) result.stats.witness = answer->witness;
-  result.states = answer->reachable_states.empty() ? "0" : answer->reachable_states;
+  if (!answer->reachable_states.empty()) result.states = answer->reachable_states;
   result.stats.report_written =
       kind == check_kind::backward_always_false
           ? write_backtrack_report(rst_path, automaton, output_index, *answer,

@@ -19,8 +19,10 @@ struct engine_check_result {
   // cases, seconds, report.
   check_stats stats;
   const char* engine = "explicit";  // the engine that answered
-  std::optional<long> depth;        // steps of the run shown in the report
-  std::string states;               // reachable states counted by that engine, in decimal
+  // Steps of the run shown in the report; none without a run.
+  std::optional<long> depth;
+  // The states that engine counted, in decimal; none when it counts no states (SAT).
+  std::optional<std::string> states;
 };
 
 // Runs checks with the chosen engine. What an engine learnt of a circuit (the

@@ -218,20 +218,23 @@ TEST_F(BatchRun, JsonLinesAndOneReportPerCheck) {
   EXPECT_FALSE(fs::exists(circuit_ + ".rst"));
 }
 
-TEST_F(BatchRun, EachEngineNamesItselfAndTheDepthOfItsRun) {
+TEST_F(BatchRun, EachEngineNamesItselfItsDepthAndTheStatesItCounted) {
   struct engine_case {
     std::vector<std::string> args;
     const char* engine;
-    const char* depth;
+    const char* depth;   // the run's steps; null without a run
+    const char* states;  // null where the engine counts no states
   };
   const std::vector<engine_case> cases = {
-      {{"--engine", "explicit", "-c", "exists-true"}, "explicit", "null"},
-      {{"--engine", "symbolic", "-c", "exists-true"}, "symbolic", "1"},
-      {{"-c", "exists-true"}, "symbolic", "1"},  // auto
-      {{"--engine", "sat", "-c", "exists-true"}, "sat", "1"},
-      {{"--engine", "symbolic", "-c", "always-true"}, "symbolic", "null"},
+      {{"--engine", "explicit", "-c", "exists-true"}, "explicit", "1", "0"},
+      {{"--engine", "explicit", "-c", "always-true"}, "explicit", "null", "1"},
+      {{"--engine", "symbolic", "-c", "exists-true"}, "symbolic", "1", "2"},
+      {{"-c", "exists-true"}, "symbolic", "1", "2"},  // auto
+      {{"--engine", "sat", "-c", "exists-true"}, "sat", "1", "null"},
+      {{"--engine", "sat", "-c", "always-true"}, "sat", "null", "null"},
+      {{"--engine", "symbolic", "-c", "always-true"}, "symbolic", "null", "2"},
       // The exhaustive checks enumerate paths: they stay on the explicit engine.
-      {{"--engine", "symbolic", "-c", "exh-exists-true"}, "explicit", "null"},
+      {{"--engine", "symbolic", "-c", "exh-exists-true"}, "explicit", "1", "1"},
   };
   for (engine_case c : cases) {
     c.args.insert(c.args.end(), {"--json", "-o", "one"});
@@ -239,6 +242,7 @@ TEST_F(BatchRun, EachEngineNamesItselfAndTheDepthOfItsRun) {
     const std::string line = out_.str();
     EXPECT_NE(line.find(std::string("\"engine\":\"") + c.engine + "\""), std::string::npos) << line;
     EXPECT_NE(line.find(std::string("\"depth\":") + c.depth + ","), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string("\"states\":") + c.states + ","), std::string::npos) << line;
   }
 }
 
