@@ -12,6 +12,7 @@
 #include "circuit_loader.h"
 #include "random_circuit.h"
 #include "reference_model.h"
+#include "seed_range.h"
 #include "sat/sat_check.h"
 
 namespace {
@@ -61,7 +62,8 @@ reference::path as_path(b_automaton& a, const reference::machine& ref, const cir
 
 TEST(sat_differential, random_circuits_agree_with_the_reference) {
   long checks = 0, witnesses = 0;
-  for (std::uint32_t seed = 1; seed <= suite_seeds; ++seed) {
+  const check_testing::seed_range seeds = check_testing::differential_seeds(suite_seeds);
+  for (std::uint32_t seed = seeds.first; seed < seeds.end(); ++seed) {
     const std::string blif = reference::random_blif(seed);
     reference::circuit rc;
     std::string error;
@@ -101,7 +103,7 @@ TEST(sat_differential, random_circuits_agree_with_the_reference) {
     for (const std::string& f : faults) ADD_FAILURE() << f << "\n" << blif;
     if (!faults.empty()) break;
   }
-  EXPECT_GT(checks, static_cast<long>(suite_seeds) * 4);
+  EXPECT_GT(checks, static_cast<long>(seeds.count) * 4);
   EXPECT_GT(witnesses, 0);
 }
 

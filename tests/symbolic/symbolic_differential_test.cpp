@@ -12,6 +12,7 @@
 #include "circuit_loader.h"
 #include "random_circuit.h"
 #include "reference_model.h"
+#include "seed_range.h"
 #include "symbolic/symbolic_engine.h"
 
 namespace {
@@ -97,14 +98,15 @@ std::vector<std::string> compare(const std::string& blif, const std::string& rst
 TEST(symbolic_differential, random_circuits_agree_with_the_reference) {
   const std::string rst = scratch_path("differential.rst");
   long runs = 0;
-  for (std::uint32_t seed = 1; seed <= suite_seeds; ++seed) {
+  const check_testing::seed_range seeds = check_testing::differential_seeds(suite_seeds);
+  for (std::uint32_t seed = seeds.first; seed < seeds.end(); ++seed) {
     const std::string blif = reference::random_blif(seed);
     const std::vector<std::string> faults = compare(blif, rst, runs);
     for (const std::string& f : faults)
       ADD_FAILURE() << "seed " << seed << ": " << f << "\n" << blif;
     if (!faults.empty()) break;
   }
-  EXPECT_GT(runs, static_cast<long>(suite_seeds));
+  EXPECT_GT(runs, static_cast<long>(seeds.count));
 }
 
 }  // namespace
