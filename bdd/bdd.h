@@ -16,6 +16,7 @@
 #include "bdd/bdd_count.h"
 #include "bdd/detail/bdd_cache.h"
 #include "bdd/detail/bdd_edge.h"
+#include "bdd/detail/bdd_node.h"
 #include "bdd/detail/bdd_node_pool.h"
 #include "bdd/detail/bdd_support.h"
 #include "bdd/detail/bdd_unique_table.h"
@@ -26,40 +27,6 @@ class bddpp_manager;
 // Link types: 1 is a normal link, -1 an inverse (negating) link, 0 only in an unbound handle.
 constexpr int bdd_link_normal = 1;
 constexpr int bdd_link_inverse = -1;
-
-std::int64_t bdd_node_signature(long id, int else_link, bdd_node* then_node, bdd_node* else_node);
-
-class bdd_node {
- public:
-  bdd_node(bddpp_manager* m, long global_id, long id, int refs, int else_link, bdd_node* then_node,
-           bdd_node* else_node);
-  ~bdd_node();
-  bdd_node(const bdd_node&) = delete;
-  bdd_node& operator=(const bdd_node&) = delete;
-
-  // 1 when the diagram below respects the order and the signature form.
-  int is_correct();
-
-  // Ids of every variable the node's function reads, computed on first demand
-  // and kept by the manager until the node is collected.
-  const bdd_support* depend_ids() const;
-  // Packed key (variable id and the children's global ids) printed by the
-  // diagnostics; -1 for the terminal.
-  std::int64_t signature() const;
-
-  // 40 bytes: the numbers are as wide as their ranges need (ids below 2^31,
-  // link types and marks small); supports and printing numbers live outside.
-  bdd_node* then_node;
-  bdd_node* else_node;
-  bddpp_manager* manager;
-  std::int32_t id;               // variable id; -1 for the terminal
-  std::int32_t refs_number;      // handles and parent links pointing here
-  std::int32_t global_id;        // serial number in the manager; 1 for the terminal
-  std::int16_t else_link_type;   // link type of the else edge; the then edge is always normal
-  std::int16_t mark;             // visited flag of the depth-first walks; 0 when idle
-};
-
-static_assert(sizeof(bdd_node) == 40, "a node takes five words");
 
 class bdd {
  public:
@@ -329,7 +296,13 @@ class bddpp_manager {
   // Past the limit the next collection walks the whole map instead, which then
   // costs no more than the garbage it frees.
   std::size_t candidate_limit() const { return map.size() / 8 + 4096; }
-  std::vector<bdd_node*> candidates_;
+  // Large and first written at once: kept on huge pages, where the system has them.
+  template <class T>
+  using large_vector = std::vector<T, bdd_detail::large_allocator<T>>;
+  large_vector<bdd_node*> candidates_;
+  large_vector<bdd_node*> dead_scratch_;         // the collection's dead nodes
+  large_vector<std::uint64_t> hash_scratch_;     // their map keys' hashes
+  std::vector<bdd_node*> stack_scratch_;         // nodes the collection's walk has passed
   // Supports asked for, by node; each holds one reference on its interned set.
   std::unordered_map<const bdd_node*, const bdd_support*> supports_of_;
   // Depth-first numbers given by Bdd_incremental_id, read by the printers.

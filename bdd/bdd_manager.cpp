@@ -26,6 +26,8 @@ bddpp_manager::bddpp_manager()
 
 bddpp_manager::~bddpp_manager() {
   // Every node goes at once: no child counts or supports need keeping up to date.
+  // Pool blocks go with the pool; separately allocated nodes are freed here.
+  if (bdd_node_pool::walkable) return;
   std::vector<bdd_node*> all;
   all.reserve(map.size());
   map.for_each([&](bdd_node* n) { all.push_back(n); });

@@ -1,26 +1,74 @@
 #pragma once
-// Storage for nodes: blocks of node-sized slots with a free list, so that a node
-// costs no allocator header. Under AddressSanitizer every node is a separate
-// allocation instead, so that a use after collection is reported.
+// Storage for nodes: blocks of node-sized slots, filled in address order and
+// then reused through a free list, so that a node costs no allocator header and
+// a collection can read the nodes in the order they lie in memory. Under
+// AddressSanitizer every node is a separate allocation instead, so that a use
+// after collection is reported; the pool then cannot be walked.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "bdd/detail/bdd_node.h"
 
 class bdd_node_pool {
  public:
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool walkable = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr bool walkable = false;
+#else
+  static constexpr bool walkable = true;
+#endif
+#else
+  static constexpr bool walkable = true;
+#endif
+  // Variable id of a slot on the free list.
+  static constexpr std::int32_t free_id = -2;
+
   bdd_node_pool() = default;
   ~bdd_node_pool();
   bdd_node_pool(const bdd_node_pool&) = delete;
   bdd_node_pool& operator=(const bdd_node_pool&) = delete;
 
-  void* allocate();
-  void deallocate(void* p);
+  void* allocate() {
+    if (free_ != nullptr) {
+      bdd_node* n = free_;
+      free_ = n->then_node;
+      // The next slot is written soon: start loading its line now.
+      if (free_ != nullptr) __builtin_prefetch(free_, 1);
+      return n;
+    }
+    if (fresh_ != fresh_end_) return fresh_++;
+    return allocate_in_new_block();
+  }
+  // Marks the slot free (its id becomes free_id) and keeps it for reuse; the
+  // slot freed last is reused first.
+  void deallocate(bdd_node* n);
+  // Slots handed out at least once: what a walk reads.
+  std::size_t slots_in_use() const;
   std::size_t memory_bytes() const;
 
+  // Calls f on every slot handed out at least once, free ones included (their
+  // id is free_id), in decreasing address order. Only when walkable.
+  template <class F>
+  void for_each_slot_downwards(F&& f) const {
+    for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b) {
+      bdd_node* const block = *b;
+      bdd_node* n = block + slots_per_block;
+      if (fresh_ != fresh_end_ && fresh_end_ == n) n = fresh_;
+      while (n != block) f(--n);
+    }
+  }
+
  private:
-  struct free_slot {
-    free_slot* next;
-  };
-  std::vector<void*> blocks_;
-  free_slot* free_ = nullptr;
-  std::size_t individual_ = 0;
+  static constexpr std::size_t slots_per_block = 1u << 12;  // 160 KB blocks: few allocator calls
+  void* allocate_in_new_block();
+
+  std::vector<bdd_node*> blocks_;  // in increasing address order
+  bdd_node* free_ = nullptr;       // free list, linked through then_node
+  bdd_node* fresh_ = nullptr;      // never used slots of the newest block
+  bdd_node* fresh_end_ = nullptr;
+  std::size_t individual_ = 0;     // separate allocations alive, when not walkable
 };
