@@ -34,7 +34,21 @@ class bdd {
   bdd(bddpp_manager* m, int link, bdd_node* n);
   bdd(const bdd& other);
   bdd& operator=(const bdd& other);
-  ~bdd();
+  // Moving hands the reference over: no count changes, and the source is left unbound.
+  bdd(bdd&& other) noexcept : manager(other.manager), link_type(other.link_type), node(other.node) {
+    other.unbind();
+  }
+  bdd& operator=(bdd&& other) noexcept {
+    if (this != &other) {
+      release();
+      manager = other.manager;
+      link_type = other.link_type;
+      node = other.node;
+      other.unbind();
+    }
+    return *this;
+  }
+  ~bdd() { release(); }
 
   bool operator==(const bdd& other) const {
     return manager == other.manager && link_type == other.link_type && node == other.node;
@@ -46,7 +60,15 @@ class bdd {
   bdd_node* node = nullptr;
 
  private:
-  static void note_unreferenced(bdd_node* n);
+  void release() {
+    if (node != nullptr && --node->refs_number == 0) note_unreferenced(manager, node);
+  }
+  void unbind() {
+    manager = nullptr;
+    link_type = 0;
+    node = nullptr;
+  }
+  static void note_unreferenced(bddpp_manager* m, bdd_node* n);
 };
 
 std::ostream& operator<<(std::ostream& os, const bdd& f);

@@ -12,19 +12,15 @@ bdd& bdd::operator=(const bdd& other) {
   manager = other.manager;
   link_type = other.link_type;
   if (node != other.node) {
-    if (node != nullptr && --node->refs_number == 0) note_unreferenced(node);
+    release();
     node = other.node;
     if (node != nullptr) ++node->refs_number;
   }
   return *this;
 }
 
-bdd::~bdd() {
-  if (node != nullptr && --node->refs_number == 0) note_unreferenced(node);
-}
-
-void bdd::note_unreferenced(bdd_node* n) {
-  if (n->manager != nullptr) n->manager->note_unreferenced(n);
+void bdd::note_unreferenced(bddpp_manager* m, bdd_node* n) {
+  if (m != nullptr) m->note_unreferenced(n);
 }
 
 std::ostream& operator<<(std::ostream& os, const bdd& f) {

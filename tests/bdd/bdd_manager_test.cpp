@@ -76,6 +76,23 @@ TEST_F(BddTest, SharedNodesSurviveUntilCollection) {
     EXPECT_EQ(node->refs_number, 2);
   }
   EXPECT_EQ(node->refs_number, 0);
+  {
+    // A move hands the one reference over and leaves the source unbound.
+    bdd a = AND(x, y);
+    bdd b(std::move(a));
+    bdd c;
+    c = std::move(b);
+    EXPECT_EQ(node->refs_number, 1);
+    EXPECT_EQ(c.node, node);
+    for (const bdd* moved : {&a, &b}) {
+      EXPECT_EQ(moved->node, nullptr);
+      EXPECT_EQ(moved->manager, nullptr);
+      EXPECT_EQ(moved->link_type, 0);
+    }
+    c = std::move(c);
+    EXPECT_EQ(node->refs_number, 1);
+  }
+  EXPECT_EQ(node->refs_number, 0);
   const std::size_t before = m.map.size();
   bdd again = AND(x, y);  // found again before any collection
   EXPECT_EQ(again.node, node);
