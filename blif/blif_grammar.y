@@ -1,11 +1,16 @@
 /* Grammar of the accepted BLIF subset: one model, an optional `.inputs` line, an
    optional `.outputs` line, `.latch` lines and `.names` tables in any order, `.end`.
    The first syntax error ends the read. Each reduction writes a trace line when the
-   reader's trace level is 1. */
-%define api.prefix {blif}
-%define api.pure full
+   reader's trace level is 1. Semantic values are typed and held by value, so a
+   failed read frees them without any action of ours. */
+%require "3.6"
+%language "c++"
+%define api.namespace {blif}
+%define api.parser.class {grammar}
+%define api.value.type variant
 %define parse.error verbose
 %locations
+%define api.location.file none
 %parse-param {class_blif_parser& reader}
 %lex-param {class_blif_parser& reader}
 
@@ -17,38 +22,29 @@ class class_blif_parser;
 }
 
 %code {
-#include <memory>
+#include <utility>
 
 #include "blif/blif_parser.h"
 
 // The scanner of `reader`, as the grammar's token source.
-int bliflex(BLIFSTYPE* value, BLIFLTYPE* where, class_blif_parser& reader);
-void bliferror(BLIFLTYPE* where, class_blif_parser& reader, const char* msg);
+int bliflex(blif::grammar::value_type* value, blif::grammar::location_type* where,
+            class_blif_parser& reader);
+#define yylex bliflex
 
 #define trace(a, b, text) reader.trace(a, b, text)
-}
-
-%union {
-  std::string* str;
-  std::list<std::string>* names;
-  std::list<int>* row;
-  std::list<std::list<int>>* rows;
-  int val;
 }
 
 /* The end of input prints as "$end" in syntax error messages. */
 %token BLIFEOF 0 "$end"
 %token TOKEN_NL 258 TOKEN_model 259 TOKEN_inputs 260 TOKEN_outputs 261 TOKEN_latch 262
 %token TOKEN_names 263 TOKEN_end 264 TOKEN_ZERO 265 TOKEN_ONE 266 TOKEN_indif 267
-%token <str> TOKEN_ident 268
+%token <std::string> TOKEN_ident 268
 
-%type <str> ident nom_circuit next_var actual_var initial_value
-%type <names> ident_list declaration_bool
-%type <rows> prod_list
-%type <row> prod value_list
-%type <val> value
-
-%destructor { delete $$; } <str> <names> <row> <rows>
+%type <std::string> ident nom_circuit next_var actual_var initial_value
+%type <std::list<std::string>> ident_list declaration_bool
+%type <std::list<std::list<int>>> prod_list
+%type <std::list<int>> prod value_list
+%type <int> value
 
 %start boolean_automaton
 
@@ -61,35 +57,33 @@ boolean_automaton
   ;
 
 nom_declaration
-  : TOKEN_model nom_circuit { trace(2, 1, "definition nom declaration"); delete $2; }
+  : TOKEN_model nom_circuit { trace(2, 1, "definition nom declaration"); }
   ;
 
 input_declarations
   : %empty { trace(3, 1, "definition liste inputs vide"); }
-  | TOKEN_inputs ident_list { trace(3, 2, "definition liste inputs"); delete $2; }
+  | TOKEN_inputs ident_list { trace(3, 2, "definition liste inputs"); }
   ;
 
 output_declarations
   : %empty { trace(4, 1, "definition liste output vide"); }
-  | TOKEN_outputs ident_list { trace(4, 2, "definition liste output"); delete $2; }
+  | TOKEN_outputs ident_list { trace(4, 2, "definition liste output"); }
   ;
 
 ident_list
   : ident {
       trace(5, 1, "creation liste ident");
-      std::unique_ptr<std::string> name($1);
-      $$ = new std::list<std::string>{*name};
+      $$.push_back(std::move($1));
     }
   | ident_list ident {
       trace(5, 2, "ajout ident liste");
-      std::unique_ptr<std::string> name($2);
-      $$ = $1;
-      $$->push_back(*name);
+      $$ = std::move($1);
+      $$.push_back(std::move($2));
     }
   ;
 
 ident
-  : TOKEN_ident { trace(6, 1, $1->c_str()); $$ = $1; }
+  : TOKEN_ident { trace(6, 1, $1.c_str()); $$ = std::move($1); }
   ;
 
 equations_list
@@ -105,63 +99,57 @@ equation
 equation_latch
   : TOKEN_latch next_var actual_var initial_value {
       trace(9, 1, "def equation latch");
-      std::unique_ptr<std::string> next($2), current($3), value($4);
-      if (!reader.learn_latch(*next, *current, *value)) YYABORT;
+      if (!reader.learn_latch($2, $3, $4)) YYABORT;
     }
   ;
 
 equation_bool
   : declaration_bool TOKEN_NL prod_list TOKEN_NL {
       trace(10, 1, "def equation bool");
-      std::unique_ptr<std::list<std::string>> names($1);
-      std::unique_ptr<std::list<std::list<int>>> rows($3);
-      if (!reader.learn_table(*names, *rows, @1.first_line)) YYABORT;
+      if (!reader.learn_table($1, $3, @1.begin.line)) YYABORT;
     }
   | declaration_bool TOKEN_NL {
       trace(10, 2, "def equation bool restreinte");
-      std::unique_ptr<std::list<std::string>> names($1);
-      if (!reader.learn_table(*names, {}, @1.first_line)) YYABORT;
+      if (!reader.learn_table($1, {}, @1.begin.line)) YYABORT;
     }
   ;
 
 declaration_bool
-  : TOKEN_names ident_list { trace(11, 1, "def declaration bool"); $$ = $2; }
+  : TOKEN_names ident_list { trace(11, 1, "def declaration bool"); $$ = std::move($2); }
   ;
 
 next_var
-  : ident { trace(12, 1, "def var suivante"); $$ = $1; }
+  : ident { trace(12, 1, "def var suivante"); $$ = std::move($1); }
   ;
 
 actual_var
-  : ident { trace(13, 1, "def var actuelle"); $$ = $1; }
+  : ident { trace(13, 1, "def var actuelle"); $$ = std::move($1); }
   ;
 
 initial_value
-  : TOKEN_ZERO { trace(14, 1, "valeur initiale 0"); $$ = new std::string("0"); }
-  | TOKEN_ONE { trace(14, 2, "valeur initiale 1"); $$ = new std::string("1"); }
+  : TOKEN_ZERO { trace(14, 1, "valeur initiale 0"); $$ = "0"; }
+  | TOKEN_ONE { trace(14, 2, "valeur initiale 1"); $$ = "1"; }
   ;
 
 prod_list
   : prod {
       trace(15, 1, "premier produit");
-      std::unique_ptr<std::list<int>> row($1);
-      $$ = new std::list<std::list<int>>{*row};
+      $$.push_back(std::move($1));
     }
   | prod_list TOKEN_NL prod {
       trace(15, 2, "OR produit");
-      std::unique_ptr<std::list<int>> row($3);
-      $$ = $1;
-      $$->push_back(*row);
+      $$ = std::move($1);
+      $$.push_back(std::move($3));
     }
   ;
 
 prod
-  : value_list { trace(16, 1, "produit"); $$ = $1; }
+  : value_list { trace(16, 1, "produit"); $$ = std::move($1); }
   ;
 
 value_list
-  : value { trace(17, 1, " liste de var a 1 element"); $$ = new std::list<int>{$1}; }
-  | value_list value { trace(17, 2, " add var liste"); $$ = $1; $$->push_back($2); }
+  : value { trace(17, 1, " liste de var a 1 element"); $$.push_back($1); }
+  | value_list value { trace(17, 2, " add var liste"); $$ = std::move($1); $$.push_back($2); }
   ;
 
 value
@@ -171,7 +159,7 @@ value
   ;
 
 nom_circuit
-  : ident { trace(19, 1, "nom circuit"); $$ = $1; }
+  : ident { trace(19, 1, "nom circuit"); $$ = std::move($1); }
   ;
 
 %%

@@ -59,7 +59,8 @@ int class_blif_parser::parse(std::ostream& log_stream, int level) {
   log = &log_stream;
   trace_level = level;
   if (lexer == nullptr) return 1;
-  const int result = blifparse(*this);
+  blif::grammar grammar(*this);
+  const int result = grammar.parse();
   if (result != 0 && automaton != nullptr) {
     // A token after `.end`: the automaton was made, but the read failed.
     delete automaton;
@@ -136,24 +137,26 @@ void class_blif_parser::trace(int a, int b, const char* text) {
 // The grammar's token source: the reader's scanner. The location of each token is
 // its first line; a character the scanner refuses is reported here and fails the
 // parse without a second message.
-int bliflex(BLIFSTYPE* value, BLIFLTYPE* where, class_blif_parser& reader) {
-  if (reader.lexer == nullptr) return 0;
+int bliflex(blif::grammar::value_type* value, blif::grammar::location_type* where,
+            class_blif_parser& reader) {
+  using token = blif::grammar::token;
+  if (reader.lexer == nullptr) return token::BLIFEOF;
   try {
-    const int token = reader.lexer->yylex();
-    where->first_line = where->last_line = static_cast<int>(reader.lexer->token_line());
-    if (token == TOKEN_ident) {
-      value->str = new std::string(reader.lexer->YYText(),
-                                   static_cast<std::size_t>(reader.lexer->YYLeng()));
+    const int kind = reader.lexer->yylex();
+    where->begin.line = where->end.line = static_cast<int>(reader.lexer->token_line());
+    if (kind == token::TOKEN_ident) {
+      value->emplace<std::string>(reader.lexer->YYText(),
+                                  static_cast<std::size_t>(reader.lexer->YYLeng()));
     }
-    return token;
+    return kind;
   } catch (const blif_scanner_reject& refused) {
     reader.alert_at(refused.line, refused.message);
-    return BLIFerror;
+    return token::YYerror;
   }
 }
 
-void bliferror(BLIFLTYPE* where, class_blif_parser& reader, const char* msg) {
-  reader.alert_at(where->first_line, msg);
+void blif::grammar::error(const location_type& where, const std::string& msg) {
+  reader.alert_at(where.begin.line, msg);
 }
 
 void blif_debuger_law(int a, int b, const char* text, int level, std::ostream& out) {

@@ -1,6 +1,6 @@
 // The BLIF reader: a word-level declaration pre-pass, then a flex scanner
-// (blif_scanner, see blif_lexer.h) and a pure bison grammar (blifparse) whose
-// actions build one equation per `.names` table and, at `.end`, the boolean
+// (blif_scanner, see blif_lexer.h) and a pure bison grammar (blif::grammar, typed
+// semantic values held by value) whose actions build one equation per `.names` table and, at `.end`, the boolean
 // automaton. Nothing is global: each read has its own reader and scanner.
 //
 // Use read_blif_text() of blif/blif_read.h, which runs, for one text:
@@ -62,7 +62,8 @@ class class_blif_parser {
   void preparse_text(const std::string& text);
 
   // Reads the text through `lexer` with the grammar. 0: read and automaton built;
-  // 1: syntax or declaration error (reported); 2: parser memory exhausted.
+  // 1: syntax or declaration error (reported). The parser's stacks grow as needed:
+  // memory running out throws std::bad_alloc, which read_blif_text() reports.
   int parse(std::ostream& log_stream, int level);
 
   // Hands over the declarations and the automaton of a successful parse.
