@@ -23,6 +23,7 @@ constexpr option_spec option_table[] = {
     {'h', "help", false},         {'V', "version", false},     {'\0', "json", false},
     {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
     {'\0', "max-cases", true},     {'\0', "vcd", true},         {'\0', "engine", true},
+    {'\0', "trace-inputs", false},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -61,6 +62,8 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
     }
   } else if (name == "quiet") {
     opts.quiet = true;
+  } else if (name == "trace-inputs") {
+    opts.trace_inputs = true;
   } else if (name == "json") {
     opts.json = true;
   } else if (name == "engine") {
@@ -243,9 +246,13 @@ std::string batch_help_text() {
              "        missing), named CIRCUIT.OUTPUT.KIND.rst after the circuit's file\n"
              "        name, the output and the check.\n"
              "    -q, --quiet\n"
-             "        Leave out the engine's traces on the error stream (the input\n"
-             "        sensitivity trace of the exhaustive checks is large); errors and\n"
-             "        the progress line are still shown.\n"
+             "        Leave out the notes of the reader and the checks on the error\n"
+             "        stream, and the trace of --trace-inputs; errors and the progress\n"
+             "        line are still shown.\n"
+             "    --trace-inputs\n"
+             "        Write the input sensitivity trace of the exhaustive checks (the\n"
+             "        input conditions tried in each state; large) and the engine's\n"
+             "        other traces on the error stream. Off by default.\n"
              "    --no-progress\n"
              "        Leave out the progress line. Without it, a check that runs longer\n"
              "        than a second shows a line that overwrites itself (states explored,\n"

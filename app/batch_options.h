@@ -18,7 +18,8 @@ struct batch_options {
   bool json = false;                 // one JSON object per line instead of text
   std::optional<std::string> report_dir;  // one report per output and check there
   std::optional<std::string> vcd_dir;     // the first witness of each check there, as a VCD
-  bool quiet = false;                // no engine traces on the error stream
+  bool quiet = false;                // no notes (nor traces) on the error stream
+  bool trace_inputs = false;         // the engine's traces on the error stream
   engine_choice engine = engine_choice::automatic;
   bool progress = true;              // the progress line, when the error stream is a terminal
   std::optional<double> time_limit;  // seconds allowed to each check

@@ -187,11 +187,12 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
     return std::optional<std::string>(options.file);
   };
   seam.show_message = [&messages](const std::string& text) { messages << text << std::endl; };
-  // Every layer reports through this sink: errors always, notes and traces
-  // unless quiet. An error in the file is already written by the sink, so the
+  // Every layer reports through this sink: errors always, notes unless quiet,
+  // traces when asked for and not quiet. An error in the file is already written by the sink, so the
   // alert box has no counterpart here.
   seam.diagnostics.stream = &messages;
   seam.diagnostics.quiet = options.quiet;
+  seam.diagnostics.traces = options.trace_inputs;
   seam.diagnostics.on_alert = [](const std::string&) {};
   seam.show_alert = [&messages](const std::string& text) { messages << text << std::endl; };
   seam.refresh = [](const window_model&, bool) {};

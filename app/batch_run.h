@@ -18,8 +18,8 @@ int combined_status(int a, int b);
 
 // Loads each circuit as the window does and runs every requested check on every
 // requested output, printing one line per output and check on `out`. Messages
-// go to `err`; the engine's own traces go to the standard error stream unless
-// options.quiet. A circuit that cannot be read does not stop the run. Once
+// go to `err`; the engine's own traces too, when options.trace_inputs asks for
+// them and not options.quiet. A circuit that cannot be read does not stop the run. Once
 // options.stop is set, the running check ends and no other starts. Returns one
 // of the statuses above; never ends the process.
 int run_batch(const batch_options& options, std::ostream& out, std::ostream& err);

@@ -21,16 +21,24 @@ command_line_result parse_command_line(int argc, const char* const* argv) {
     return result;
   }
   int first = 1;
-  if (argc > 1 && argv[1] != nullptr && std::strcmp(argv[1], "--engine") == 0) {
-    const std::optional<engine_choice> engine =
-        argc > 2 && argv[2] != nullptr ? engine_from_option(argv[2]) : std::nullopt;
-    if (!engine) {
-      result.action = command_line_action::show_message;
-      result.message = unknown_option_text;
-      return result;
+  for (bool more = true; more && argc > first && argv[first] != nullptr;) {
+    if (std::strcmp(argv[first], "--trace-inputs") == 0) {
+      result.trace_inputs = true;
+      first += 1;
+    } else if (std::strcmp(argv[first], "--engine") == 0) {
+      const std::optional<engine_choice> engine =
+          argc > first + 1 && argv[first + 1] != nullptr ? engine_from_option(argv[first + 1])
+                                                         : std::nullopt;
+      if (!engine) {
+        result.action = command_line_action::show_message;
+        result.message = unknown_option_text;
+        return result;
+      }
+      result.engine = *engine;
+      first += 2;
+    } else {
+      more = false;
     }
-    result.engine = *engine;
-    first = 3;
   }
   if (argc <= first || argv[first] == nullptr) {
     result.action = command_line_action::start_window;

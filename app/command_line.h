@@ -5,8 +5,9 @@
 #include "app/engine_choice.h"
 
 // What the entry point does with its argument vector. Only the first argument
-// after the program name is examined (after "--engine NAME", the one after
-// them); any further ones are ignored. An argument that does not start with "-"
+// after the program name is examined (after "--engine NAME" and
+// "--trace-inputs", in any order, the one after them); any further ones are
+// ignored. An argument that does not start with "-"
 // names a circuit to load at start.
 enum class command_line_action {
   exit_silently,  // no argument vector at all: end at once with status 0
@@ -20,6 +21,8 @@ struct command_line_result {
   std::string file;     // start_window: a circuit to load at start (empty: none)
   // start_window: the engine of the checks ("--engine NAME"); state by state by default
   engine_choice engine = engine_choice::explicit_states;
+  // start_window: the engine's traces on the error stream ("--trace-inputs")
+  bool trace_inputs = false;
 };
 
 command_line_result parse_command_line(int argc, const char* const* argv);

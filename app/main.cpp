@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <FL/Fl.H>
 
@@ -123,7 +124,9 @@ int main(int argc, char** argv) {
   window.computing_box->hide();
 
   loop_state state;
-  quorvane_shell shell(toolkit_seam(window, state));
+  shell_seam seam = toolkit_seam(window, state);
+  seam.diagnostics.traces = command.trace_inputs;
+  quorvane_shell shell(std::move(seam));
   state.shell = &shell;
   shell.use_engine(command.engine);
   window.main_window->show(argc, argv);

@@ -88,9 +88,21 @@ int bddpp_manager::Bdd_OneSat(bdd_node* n, int link, int* values) {
 }
 
 bdd bddpp_manager::Bdd_satisfy(const bdd& f) {
-  std::vector<int> values(variables_number, literal_free);
-  Bdd_OneSat(f.node, f.link_type, values.data());
-  return Literals_to_bdd(values.data());
+  if (f.node == nullptr) {
+    Diagnostics().fatal("ERROR: call bddpp_manager::Bdd_OneSat() with null reference");
+  }
+  // The path of Bdd_OneSat, built into a cube on the way back up, without a literal array:
+  // the then-branch unless it is the constant false (below a node that is not a constant some
+  // path leads to true, so that is the only way a branch fails). The constant false gives
+  // the empty cube, as an array without literals does.
+  auto rec = [this](auto& self, edge e) -> edge {
+    if (bdd_detail::edge_node(e) == node_one) return one();
+    const long i = top_index(e);
+    const edge t = then_of(e);
+    if (t == zero()) return mk(i, zero(), self(self, else_of(e)));
+    return mk(i, self(self, t), zero());
+  };
+  return handle(rec(rec, edge_of(f)));
 }
 
 bddpp_manager::edge bddpp_manager::restrict_cube_rec(edge f, edge cube) {

@@ -7,7 +7,7 @@
 //          (the window's alert box) when set
 //   note   a progress note ("parsing terminated ..."): error stream, unless quiet
 //   trace  an engine trace (the input sensitivity of the exhaustive checks):
-//          error stream, unless quiet
+//          error stream when asked for (`traces`) and not quiet
 //   fatal  a caller error that the design still ends the program on: the text on
 //          the error stream, then `on_fatal` when set (it may throw, as tests and
 //          fuzz targets do), then the process exits with status 1 (fatal_status:
@@ -26,6 +26,7 @@ class diag_sink {
  public:
   std::ostream* stream = nullptr;  // null: the standard error stream
   bool quiet = false;              // true: notes and traces are dropped
+  bool traces = false;             // true: traces are written (they are large), unless quiet
   std::function<void(const std::string&)> on_alert;
   std::function<void(const std::string&)> on_fatal;
 
@@ -37,7 +38,7 @@ class diag_sink {
   void note(const std::string& text) const;
   void trace(const std::string& text) const;
   // False when traces are dropped, so that a caller can skip building a large one.
-  bool tracing() const { return !quiet; }
+  bool tracing() const { return traces && !quiet; }
   [[noreturn]] void fatal(const std::string& text) const { fatal_status(1, text); }
   [[noreturn]] void fatal_status(int status, const std::string& text) const;
 

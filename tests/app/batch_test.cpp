@@ -8,6 +8,8 @@
 #include <regex>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -91,6 +93,7 @@ TEST(BatchOptions, ValuesInEveryForm) {
   EXPECT_EQ(c.options.files, (std::vector<std::string>{"a.blif", "b.blif"}));
   EXPECT_EQ(c.options.file, "a.blif");
   EXPECT_TRUE(c.options.quiet);
+  EXPECT_FALSE(c.options.trace_inputs);
   EXPECT_EQ(c.options.checks, std::vector<check_kind>{check_kind::exists_true});
   EXPECT_FALSE(c.options.progress);
   EXPECT_EQ(c.options.time_limit, std::optional<double>(0.5));
@@ -289,6 +292,18 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
   EXPECT_EQ(run({"--no-progress", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
             batch_all_hold);
   EXPECT_EQ(err_.str(), "preparsing file ...\nparsing terminated ...\n");
+}
+
+// The input sensitivity trace of the exhaustive checks shows only when asked for.
+TEST_F(BatchRun, InputTraceOnlyWhenAskedFor) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{}, false}, {{"--trace-inputs"}, true}, {{"--trace-inputs", "-q"}, false}};
+  for (const auto& [extra, shown] : cases) {
+    std::vector<std::string> args = {"--no-progress", "-o", "one", "-c", "exh-exists-true"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_EQ(run(args, true), batch_all_hold);
+    EXPECT_EQ(err_.str().find("SENSIBILITE ENTREES") != std::string::npos, shown) << err_.str();
+  }
 }
 
 TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {

@@ -45,12 +45,13 @@ TEST(CommandLine, AFileIsLoadedAtStart) {
   EXPECT_EQ(parse_command_line(1, alone).file, "");
 }
 
-TEST(CommandLine, EngineIsChosenBeforeTheFile) {
+TEST(CommandLine, EngineAndTraceAreChosenBeforeTheFile) {
   struct engine_case {
     std::vector<const char*> args;
     command_line_action action;
     engine_choice engine;
     std::string file;
+    bool trace_inputs = false;
   };
   const std::vector<engine_case> cases = {
       {{"quorvane"}, command_line_action::start_window, engine_choice::explicit_states, ""},
@@ -64,6 +65,14 @@ TEST(CommandLine, EngineIsChosenBeforeTheFile) {
        ""},
       {{"quorvane", "c.blif", "--engine", "symbolic"}, command_line_action::start_window,
        engine_choice::explicit_states, "c.blif"},
+      {{"quorvane", "--trace-inputs", "c.blif"}, command_line_action::start_window,
+       engine_choice::explicit_states, "c.blif", true},
+      {{"quorvane", "--engine", "symbolic", "--trace-inputs"}, command_line_action::start_window,
+       engine_choice::symbolic, "", true},
+      {{"quorvane", "--trace-inputs", "--engine", "sat", "c.blif"},
+       command_line_action::start_window, engine_choice::sat, "c.blif", true},
+      {{"quorvane", "c.blif", "--trace-inputs"}, command_line_action::start_window,
+       engine_choice::explicit_states, "c.blif"},
   };
   for (const engine_case& c : cases) {
     std::vector<const char*> argv = c.args;
@@ -72,6 +81,7 @@ TEST(CommandLine, EngineIsChosenBeforeTheFile) {
     EXPECT_EQ(r.action, c.action) << c.args.back();
     EXPECT_EQ(r.engine, c.engine) << c.args.back();
     EXPECT_EQ(r.file, c.file) << c.args.back();
+    EXPECT_EQ(r.trace_inputs, c.trace_inputs) << c.args.back();
     if (c.action == command_line_action::show_message) {
       EXPECT_EQ(r.message, unknown);
     }

@@ -14,20 +14,23 @@ struct recording_sink {
   std::vector<std::string> alerts;
   diag_sink sink;
 
-  explicit recording_sink(bool quiet) {
+  explicit recording_sink(bool quiet, bool traces = false) {
     sink.stream = &stream;
     sink.quiet = quiet;
+    sink.traces = traces;
     sink.on_alert = [this](const std::string& text) { alerts.push_back(text); };
   }
 };
 
-// What each kind writes on the stream and hands to the alert hook, loud and quiet.
+// What each kind writes on the stream and hands to the alert hook, loud and quiet;
+// traces only when asked for.
 TEST(DiagSink, EachKindReachesItsPlaces) {
   struct row {
     void (*send)(const diag_sink&);
     bool quiet;
     std::string stream;
     std::vector<std::string> alerts;
+    bool traces = false;
   };
   const row rows[] = {
       {[](const diag_sink& d) { d.error("bad call ", 3, " !"); }, false, "bad call 3 !\n", {}},
@@ -38,11 +41,12 @@ TEST(DiagSink, EachKindReachesItsPlaces) {
       {[](const diag_sink& d) { d.note("parsing terminated ..."); }, false,
        "parsing terminated ...\n", {}},
       {[](const diag_sink& d) { d.note("parsing terminated ..."); }, true, "", {}},
-      {[](const diag_sink& d) { d.trace("---> ", 2, ": "); }, false, "---> 2: \n", {}},
-      {[](const diag_sink& d) { d.trace("---> ", 2, ": "); }, true, "", {}},
+      {[](const diag_sink& d) { d.trace("---> ", 2, ": "); }, false, "", {}},
+      {[](const diag_sink& d) { d.trace("---> ", 2, ": "); }, false, "---> 2: \n", {}, true},
+      {[](const diag_sink& d) { d.trace("---> ", 2, ": "); }, true, "", {}, true},
   };
   for (const row& r : rows) {
-    recording_sink rec(r.quiet);
+    recording_sink rec(r.quiet, r.traces);
     r.send(rec.sink);
     EXPECT_EQ(rec.stream.str(), r.stream);
     EXPECT_EQ(rec.alerts, r.alerts);
