@@ -155,6 +155,41 @@ bool make_folders(const batch_options& options, std::ostream& messages) {
   return true;
 }
 
+// A failing "always" check and a holding "exists" check have a witness run.
+bool shows_a_case(check_kind kind, verdict_kind verdict) {
+  const bool exists = kind == check_kind::exists_true || kind == check_kind::exists_false ||
+                      kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
+  return verdict == (exists ? verdict_kind::holds : verdict_kind::fails);
+}
+
+property_kind property_of_check(check_kind kind) {
+  switch (kind) {
+    case check_kind::always_true: return property_kind::always_true;
+    case check_kind::exists_true:
+    case check_kind::exh_exists_true: return property_kind::exists_true;
+    case check_kind::exists_false:
+    case check_kind::exh_exists_false: return property_kind::exists_false;
+    default: return property_kind::always_false;
+  }
+}
+
+// True when `run` is a run of the circuit whose last step shows the case the
+// check looks for on output `output_index`.
+bool is_case_run(b_automaton& automaton, const circuit_trace& run, int output_index,
+                 check_kind kind) {
+  if (run.steps.empty() || !replay_trace(automaton, run).empty()) return false;
+  const std::vector<std::int8_t>& outputs = run.steps.back().outputs;
+  const std::int8_t value =
+      static_cast<std::size_t>(output_index) < outputs.size() ? outputs[output_index] : trace_free;
+  switch (property_of_check(kind)) {
+    case property_kind::always_true: return value != 1;
+    case property_kind::always_false: return value != 0;
+    case property_kind::exists_true: return value == 1;
+    case property_kind::exists_false: return value == 0;
+  }
+  return false;
+}
+
 // Writes the witness of a check into the witness folder once it replays on the
 // circuit; the file's path, or nothing after a message.
 std::optional<std::string> write_witness(const batch_options& options, b_automaton& automaton,
@@ -263,8 +298,22 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
       }
       status = combined_status(status, status_of(stats));
       std::optional<std::string> witness;
-      if (options.vcd_dir && stats.witness) {
-        witness = write_witness(options, *automaton, output, kind, *stats.witness, messages);
+      std::optional<circuit_trace> run;
+      if (options.vcd_dir && shows_a_case(kind, stats.outcome())) {
+        run = stats.witness;
+        // The explicit backward check reports passes, not a path; a path through
+        // latches that no table feeds may ask of a state what no input gives.
+        if (!run || !is_case_run(*automaton, *run, k, kind)) {
+          run = engines.witness_of(*automaton, k, property_of_check(kind), params.control);
+        }
+        if (!run) {
+          messages << "quorvane-check: no witness of " << output << " "
+                   << check_option_name(kind) << " found within the limits; no file written"
+                   << std::endl;
+        }
+      }
+      if (options.vcd_dir && run) {
+        witness = write_witness(options, *automaton, output, kind, *run, messages);
         if (!witness) status = combined_status(status, batch_error);
       }
       print_result(options, output, kind, result, report, witness, out);

@@ -81,16 +81,33 @@ engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst
   return result;
 }
 
-engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& rst_path,
-                                                  b_automaton& automaton, int output_index,
-                                                  const run_control& control) {
+symbolic_engine& engine_dispatch::symbolic_for(b_automaton& automaton) {
   if (symbolic_for_ != &automaton) {
     forget_circuit();
     symbolic_ = std::make_unique<symbolic_engine>(automaton);
     symbolic_for_ = &automaton;
   }
+  return *symbolic_;
+}
+
+std::optional<circuit_trace> engine_dispatch::witness_of(b_automaton& automaton, int output_index,
+                                                         property_kind kind,
+                                                         const run_control& control) {
+  symbolic_engine& symbolic = symbolic_for(automaton);
+  property_result answer = symbolic.check(output_index, kind, control);
+  if (answer.verdict == verdict_kind::unknown && symbolic.over_budget())
+    answer = sat_answer(automaton, output_index, kind, control);
+  return answer.witness;
+}
+
+engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& rst_path,
+                                                  b_automaton& automaton, int output_index,
+                                                  const run_control& control) {
+  symbolic_for(automaton);
   exploration_clock clock;
   const property_kind property = property_of(kind);
+  engine_report report(rst_path, automaton, output_index, property,
+                       kind == check_kind::backward_always_false);
   engine_check_result result;
   std::optional<property_result> answer;
   if (choice_ == engine_choice::sat) {
@@ -113,14 +130,9 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
   result.stats.verdict = answer->verdict == verdict_kind::holds ? 1 : 0;
   result.stats.cases = answer->witness ? 1 : 0;
   if (answer->witness) result.depth = static_cast<long>(answer->witness->depth());
-  // The backward check writes no waveform, whichever engine answers it.
-  if (kind != check_kind::backward_always_false) result.stats.witness = answer->witness;
+  result.stats.witness = answer->witness;
   if (!answer->reachable_states.empty()) result.states = answer->reachable_states;
   result.stats.report_written =
-      kind == check_kind::backward_always_false
-          ? write_backtrack_report(rst_path, automaton, output_index, *answer,
-                                   &result.stats.report_error)
-          : write_witness_report(rst_path, automaton, output_index, property, *answer,
-                                 clock.whole_seconds(), &result.stats.report_error);
+      report.write(automaton, *answer, clock.whole_seconds(), &result.stats.report_error);
   return result;
 }

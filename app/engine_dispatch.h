@@ -38,11 +38,19 @@ class engine_dispatch {
   engine_check_result run(check_kind kind, const std::string& rst_path, b_automaton* automaton,
                           const std::list<std::string>& output_names, int output_index,
                           const check_params& params);
+  // A shortest run from the initial state to a transition that breaks the
+  // "always" property `kind` (or shows the value an "exists" one looks for), from
+  // the symbolic engine, or the SAT engine once the symbolic one is over its
+  // budget; nothing when neither finds one within `control`. The explicit
+  // backward check answers with passes: its waveform comes from here.
+  std::optional<circuit_trace> witness_of(b_automaton& automaton, int output_index,
+                                          property_kind kind, const run_control& control);
   // Drops what was kept of the current circuit (before it is released).
   void forget_circuit();
   engine_choice choice() const { return choice_; }
 
  private:
+  symbolic_engine& symbolic_for(b_automaton& automaton);
   engine_check_result run_symbolic(check_kind kind, const std::string& rst_path,
                                    b_automaton& automaton, int output_index,
                                    const run_control& control);

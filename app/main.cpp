@@ -16,6 +16,7 @@
 #include "app/quorvane_shell.h"
 #include "app/version.h"
 #include "app/winquorvane_interface.h"
+#include "check/report_file.h"
 
 namespace {
 
@@ -52,7 +53,8 @@ void run_check_beside_loop(winquorvane_interface& window, loop_state& state,
       stop_asked = std::chrono::steady_clock::now();
     }
     if (stop_asked && std::chrono::steady_clock::now() - *stop_asked > stop_grace) {
-      // The check is inside one long step; nothing is left to save.
+      // The check is inside one long step: its report ends here.
+      seal_open_reports();
       std::_Exit(0);
     }
     state.shell->show_progress();

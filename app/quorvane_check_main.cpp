@@ -1,36 +1,70 @@
 // Entry point of quorvane-check, the batch front end: the window's load and
 // checks without a window.
 #include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "app/batch_options.h"
 #include "app/batch_run.h"
 #include "app/version.h"
+#include "check/report_file.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 
 namespace {
 
-// Set by SIGINT and SIGTERM: the running check ends, its report closes with
-// INTERRUPTED, and the run ends with 128 + the signal's number.
-std::atomic<bool> stop_requested{false};
-volatile std::sig_atomic_t caught_signal = 0;
+// SIGINT and SIGTERM are taken by one thread of their own: it asks the running
+// check to stop (its report then closes with INTERRUPTED, no other check
+// starts) and the run ends with 128 + the signal's number. A check inside one
+// long step gets `stop_grace` to stop; after that, or on a second signal, the
+// open reports are closed with INTERRUPTED here and the process ends at once.
+constexpr std::chrono::milliseconds stop_grace{500};
 
-extern "C" void on_stop_signal(int signal_number) {
-  caught_signal = signal_number;
-  stop_requested.store(true);
+std::atomic<bool> stop_requested{false};
+std::atomic<int> caught_signal{0};
+
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGTERM);
+  return set;
 }
 
-// The handler runs once: a second signal finds the default action and ends the
-// program at once, in case a check does not reach its next stop point soon.
+[[noreturn]] void end_now(int signal_number) {
+  seal_open_reports();
+  std::_Exit(128 + signal_number);
+}
+
+void watch_stop_signals() {
+  const sigset_t set = stop_signals();
+  int first = 0;
+  while (first <= 0) first = sigwaitinfo(&set, nullptr);
+  caught_signal.store(first);
+  stop_requested.store(true);
+  const auto give_up = std::chrono::steady_clock::now() + stop_grace;
+  for (auto now = std::chrono::steady_clock::now(); now < give_up;
+       now = std::chrono::steady_clock::now()) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(give_up - now);
+    const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                        static_cast<long>(left.count() % 1'000'000'000)};
+    if (sigtimedwait(&set, nullptr, &wait) > 0) break;  // a second signal: no more waiting
+  }
+  end_now(first);
+}
+
+// Blocked in every thread (they inherit the mask), so that only the watcher takes them.
 void catch_stop_signals() {
-  struct sigaction action {};
-  action.sa_handler = on_stop_signal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  const sigset_t set = stop_signals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::thread(watch_stop_signals).detach();
 }
 
 }  // namespace
@@ -52,10 +86,11 @@ int main(int argc, char** argv) {
     case batch_request::run:
       break;
   }
-  static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set in a signal handler");
   catch_stop_signals();
   batch_options options = parsed.options;
   options.stop = &stop_requested;
   const int status = run_batch(options, std::cout, std::cerr);
-  return caught_signal != 0 ? 128 + caught_signal : status;
+  std::cout.flush();
+  const int signal_number = caught_signal.load();
+  return signal_number != 0 ? 128 + signal_number : status;
 }

@@ -39,6 +39,7 @@ std::vector<std::int8_t> step_values(const trace_step& step, const trace_signals
     for (std::size_t k = 0; k < count; ++k) values.push_back(k < part.size() ? part[k] : trace_free);
   };
   append(step.inputs, signals.inputs.size());
+  append(step.free, signals.free.size());
   append(step.state, signals.latches.size());
   append(step.outputs, signals.outputs.size());
   return values;
@@ -51,6 +52,8 @@ trace_signals trace_signals_of(const b_automaton& automaton) {
   for (int k = 0; k < automaton.nb_inputs(); ++k) signals.inputs.push_back(automaton.nom_input(k));
   for (const std::string& name : automaton.state_vars_list()) signals.latches.push_back(name);
   for (int k = 0; k < automaton.nb_outputs(); ++k) signals.outputs.push_back(automaton.nom_output(k));
+  for (long v : free_signal_indices(automaton))
+    signals.free.push_back(automaton.manager_associe()->Name_var_by_index(v));
   return signals;
 }
 
@@ -62,15 +65,18 @@ void write_vcd(std::ostream& out, const std::string& circuit, const trace_signal
       << "$scope module " << scope_name(circuit) << " $end\n"
       << "$var wire 1 " << identifier(0) << " clock $end\n";
   std::size_t next_id = 1;
-  for (const auto& [scope, names] : {std::pair<const char*, const std::vector<std::string>*>{
-                                         "inputs", &signals.inputs},
-                                     {"latches", &signals.latches},
-                                     {"outputs", &signals.outputs}}) {
-    out << "$scope module " << scope << " $end\n";
-    for (const std::string& name : *names)
+  auto declare = [&out, &next_id](const std::vector<std::string>& names) {
+    for (const std::string& name : names)
       out << "$var wire 1 " << identifier(next_id++) << ' ' << name << " $end\n";
-    out << "$upscope $end\n";
-  }
+  };
+  out << "$scope module inputs $end\n";
+  declare(signals.inputs);
+  declare(signals.free);
+  out << "$upscope $end\n$scope module latches $end\n";
+  declare(signals.latches);
+  out << "$upscope $end\n$scope module outputs $end\n";
+  declare(signals.outputs);
+  out << "$upscope $end\n";
   out << "$upscope $end\n$enddefinitions $end\n";
 
   std::vector<std::int8_t> shown;

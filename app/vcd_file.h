@@ -14,13 +14,16 @@ struct trace_signals {
   std::vector<std::string> inputs;
   std::vector<std::string> latches;  // the latch outputs (the state), in latch order
   std::vector<std::string> outputs;
+  // Signals read but never defined (free_signal_indices), shown with the inputs:
+  // a run chooses their values as it chooses the inputs'.
+  std::vector<std::string> free;
 };
 
 trace_signals trace_signals_of(const b_automaton& automaton);
 
 // Writes `trace` as one module named after `circuit` (characters other than
 // letters and digits become "_") with a clock and three scopes,
-// inputs, latches and outputs. Step k is shown from time 10k: its state, its
+// inputs (the free signals after the primary inputs), latches and outputs. Step k is shown from time 10k: its state, its
 // inputs and the outputs they give, with the clock low; the clock rises at
 // 10k + 5, and the next state shows from 10(k+1). A signal without a value is x.
 void write_vcd(std::ostream& out, const std::string& circuit, const trace_signals& signals,

@@ -6,8 +6,9 @@
 #include "check/fsm_context.h"
 
 // One run from the initial state along `path`: in each step one input
-// assignment inside the step's condition (an input the condition leaves open
-// is 0), then the states and outputs the concrete evaluation computes from
+// assignment inside the step's condition, free signals included (a signal the
+// condition leaves open is 0; the free input of a latch takes the value the
+// next step's condition asks of the latch), then the states and outputs the concrete evaluation computes from
 // those inputs. Every assignment inside a condition leads where the path goes,
 // so the run ends with the transition that the path reports.
 circuit_trace path_witness(b_automaton& automaton, const path_step* last);

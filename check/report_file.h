@@ -3,6 +3,7 @@
 // error), which a file stream would lose, and drops everything after it.
 #pragma once
 
+#include <atomic>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ class report_file_buffer : public std::streambuf {
   bool is_open() const { return fd_ >= 0; }
   // Empty while every open and write succeeded; otherwise the system's reason.
   const std::string& error() const { return error_; }
+  // Marks the text put so far as whole lines: seal_open_reports writes up to here.
+  void mark_line_end() {
+    committed_.store(static_cast<std::size_t>(pptr() - pbase()), std::memory_order_release);
+  }
 
  protected:
   int overflow(int c) override;
@@ -28,9 +33,20 @@ class report_file_buffer : public std::streambuf {
 
  private:
   bool write_out();
+  bool write_bytes(const char* next, const char* end);
   void fail(int error_number);
+  friend void seal_open_reports();
 
   int fd_ = -1;
   std::vector<char> buffer_;
   std::string error_;
+  std::atomic<std::size_t> committed_{0};  // bytes of whole lines at the buffer's start
+  char last_written_ = '\n';             // the last byte that reached the file
+  bool ends_interrupted_ = false;          // the file already ends with INTERRUPTED
 };
+
+// For a program that must end while a check is inside one long step: writes
+// the whole lines waiting in every open report, then a line INTERRUPTED, and
+// drops every later write, so that each report ends with that line. Callable
+// from any thread; the caller then ends the process.
+void seal_open_reports();

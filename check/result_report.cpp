@@ -23,6 +23,7 @@ result_report::result_report(const std::string& path_, const std::string& output
 
 void result_report::end_line() {
   file << '\n';
+  buffer.mark_line_end();
   const auto now = std::chrono::steady_clock::now();
   if (now - last_flush < flush_interval) return;
   last_flush = now;

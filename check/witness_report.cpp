@@ -93,10 +93,10 @@ std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
   return line + " ::";
 }
 
-bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
-                          property_kind kind, const property_result& result, long seconds,
-                          std::string* error) {
-  result_report report(path, automaton.nom_output(output_index), property_text(kind));
+namespace {
+
+bool write_witness_body(result_report& report, b_automaton& automaton, property_kind kind,
+                        const property_result& result, long seconds, std::string* error) {
   if (result.witness) write_path(report, automaton, *result.witness);
   if (!result.reason.empty()) {
     report.stream() << stop_text(result.reason);
@@ -116,10 +116,8 @@ bool write_witness_report(const std::string& path, b_automaton& automaton, int o
   return finish(report, error);
 }
 
-bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
-                            const property_result& result, std::string* error) {
-  result_report report(path, automaton.nom_output(output_index),
-                       " IS ALWAYS FALSE (by backtrack approach)");
+bool write_backtrack_body(result_report& report, b_automaton& automaton,
+                          const property_result& result, std::string* error) {
   if (result.witness) write_path(report, automaton, *result.witness);
   if (!result.reason.empty()) {
     report.stream() << stop_text(result.reason);
@@ -133,4 +131,36 @@ bool write_backtrack_report(const std::string& path, b_automaton& automaton, int
     report.end_line();
   }
   return finish(report, error);
+}
+
+const char* const backtrack_text = " IS ALWAYS FALSE (by backtrack approach)";
+
+}  // namespace
+
+engine_report::engine_report(const std::string& path, b_automaton& automaton, int output_index,
+                             property_kind kind, bool backtrack)
+    : report_(std::make_unique<result_report>(path, automaton.nom_output(output_index),
+                                              backtrack ? backtrack_text : property_text(kind))),
+      kind_(kind),
+      backtrack_(backtrack) {}
+
+engine_report::~engine_report() = default;
+
+bool engine_report::write(b_automaton& automaton, const property_result& result, long seconds,
+                          std::string* error) {
+  return backtrack_ ? write_backtrack_body(*report_, automaton, result, error)
+                    : write_witness_body(*report_, automaton, kind_, result, seconds, error);
+}
+
+bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
+                          property_kind kind, const property_result& result, long seconds,
+                          std::string* error) {
+  engine_report report(path, automaton, output_index, kind, false);
+  return report.write(automaton, result, seconds, error);
+}
+
+bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
+                            const property_result& result, std::string* error) {
+  engine_report report(path, automaton, output_index, property_kind::always_false, true);
+  return report.write(automaton, result, 0, error);
 }

@@ -22,11 +22,35 @@
 // verdict decided before the stop counts the states found until then.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "automaton/property.h"
 
 class b_automaton;
+class result_report;
+
+// The report of one engine check, opened with its header before the engine
+// runs: a program that must end while the engine is inside one long step
+// still finds it open and closes it with INTERRUPTED (seal_open_reports).
+class engine_report {
+ public:
+  // `backtrack`: the backward check's header and closing line, for `kind` always-false.
+  engine_report(const std::string& path, b_automaton& automaton, int output_index,
+                property_kind kind, bool backtrack);
+  ~engine_report();
+  engine_report(const engine_report&) = delete;
+  engine_report& operator=(const engine_report&) = delete;
+
+  // Writes the rest of the report and closes it, as the functions below do.
+  bool write(b_automaton& automaton, const property_result& result, long seconds,
+             std::string* error = nullptr);
+
+ private:
+  std::unique_ptr<result_report> report_;
+  property_kind kind_;
+  bool backtrack_;
+};
 
 // Writes the report into `path` (replacing it); false when the file could not
 // be written in full, with the system's reason in `error` when given.

@@ -28,7 +28,7 @@ std::string read_text(const std::string& path) {
 }
 
 TEST(VcdFile, ShowsEachStepBeforeItsRisingEdgeAndOnlyChanges) {
-  trace_signals signals{{"a"}, {"s"}, {"y", "u"}};
+  trace_signals signals{{"a"}, {"s"}, {"y", "u"}, {}};
   circuit_trace trace;
   trace.steps.push_back({{0}, {1}, {1, trace_free}, {}});
   trace.steps.push_back({{1}, {1}, {0, trace_free}, {}});
@@ -84,7 +84,7 @@ std::vector<vcd_step> read_vcd(const std::string& text) {
 
 char value_char(int v) { return v == reference::no_value ? 'x' : static_cast<char>('0' + v); }
 
-// Follows the inputs of `steps` on the reference from its initial state and
+// Follows the inputs and free signals of `steps` on the reference from its initial state and
 // compares every latch and output; the last step must give `output` a value
 // that `last_ok` accepts. Empty on success.
 std::string replay_on_reference(const reference::machine& m, const reference::circuit& c,
@@ -103,7 +103,11 @@ std::string replay_on_reference(const reference::machine& m, const reference::ci
     const reference::transition* taken = nullptr;
     for (const reference::transition& t : transitions) {
       bool same = true;
-      for (const std::string& in : c.inputs) same = same && value_char(t.values.at(in)) == step.at("inputs").at(in);
+      // The inputs scope shows the primary inputs and the signals no table defines.
+      for (const std::string& in : m.free_variables()) {
+        const auto shown = step.at("inputs").find(in);
+        same = same && shown != step.at("inputs").end() && value_char(t.values.at(in)) == shown->second;
+      }
       if (same) taken = &t;
     }
     if (taken == nullptr) return where + "inputs without a transition";
@@ -119,7 +123,7 @@ std::string replay_on_reference(const reference::machine& m, const reference::ci
 
 std::function<bool(char)> value_looked_for(const std::string& check) {
   if (check == "always-true") return [](char v) { return v != '1'; };
-  if (check == "always-false") return [](char v) { return v != '0'; };
+  if (check == "always-false" || check == "backtrack") return [](char v) { return v != '0'; };
   if (check.find("exists-true") != std::string::npos) return [](char v) { return v == '1'; };
   return [](char v) { return v == '0'; };
 }
@@ -130,22 +134,20 @@ struct witness_tally {
 };
 
 // Runs `checks` on every output of `blif` with --vcd and replays every witness.
-void check_witnesses(const std::string& label, const std::string& blif,
+void check_witnesses(const std::string& label, const std::string& blif, const std::string& engine,
                      const std::vector<std::string>& checks, const fs::path& dir, witness_tally& tally) {
-  SCOPED_TRACE(label);
+  SCOPED_TRACE(label + " " + engine);
   reference::circuit c;
   std::string error;
   ASSERT_TRUE(reference::parse_blif(blif, c, error)) << error;
   const reference::machine m(c);
-  // Signals read but never defined are free in the reference and have no value
-  // in a concrete run: such circuits have no single run to compare.
-  if (m.free_variables().size() != c.inputs.size()) return;
   ++tally.circuits;
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string circuit = (dir / "c.blif").string();
   std::ofstream(circuit) << blif;
-  std::vector<std::string> args = {"-q", "--no-progress", "--json", "--vcd", (dir / "w").string()};
+  std::vector<std::string> args = {"-q", "--no-progress", "--json", "--engine", engine,
+                                   "--vcd", (dir / "w").string()};
   for (const std::string& check : checks) args.insert(args.end(), {"-c", check});
   args.push_back(circuit);
   batch_options options = parse_batch_options(args).options;
@@ -160,7 +162,7 @@ void check_witnesses(const std::string& label, const std::string& blif,
     ASSERT_TRUE(std::regex_search(line, match, line_pattern)) << line;
     const std::string output = match[1], check = match[2], verdict = match[3];
     const bool exists = check.find("exists") != std::string::npos;
-    const bool expected = check != "backtrack" && verdict == (exists ? "holds" : "fails");
+    const bool expected = verdict == (exists ? "holds" : "fails");
     ASSERT_EQ(match[4] != "null", expected) << line;
     if (!expected) continue;
     const std::string replay = replay_on_reference(m, c, read_vcd(read_text(match[5])), output,
@@ -173,19 +175,30 @@ void check_witnesses(const std::string& label, const std::string& blif,
 TEST(VcdWitness, EveryWitnessReplaysOnTheReference) {
   const fs::path dir = fs::temp_directory_path() / ("quorvane vcd witness " + std::to_string(getpid()));
   witness_tally tally;
-  for (const char* example : {"code_lock", "mod5_counter", "arbiter", "traffic_light"}) {
-    check_witnesses(example, read_text(std::string(QUORVANE_EXAMPLES) + "/" + example + ".blif"),
-                    {"always-true", "always-false", "exists-true", "exists-false", "exh-exists-true",
-                     "exh-exists-false", "backtrack"},
-                    dir, tally);
-  }
-  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-    check_witnesses("random " + std::to_string(seed), reference::random_blif(seed),
-                    {"always-true", "always-false", "exists-true", "exists-false"}, dir, tally);
+  // The backward check of the explicit engine reports passes: its waveform is
+  // asked of another engine. Signals that no table defines are in the free
+  // example and in many random circuits.
+  const std::vector<std::string> all = {"always-true",     "always-false",     "exists-true",
+                                        "exists-false",    "exh-exists-true",  "exh-exists-false",
+                                        "backtrack"};
+  const std::vector<std::string> quick = {"always-true", "always-false", "exists-true",
+                                          "exists-false", "backtrack"};
+  for (const char* engine : {"explicit", "symbolic", "sat"}) {
+    for (const char* example : {"code_lock", "mod5_counter", "arbiter", "traffic_light"}) {
+      check_witnesses(example, read_text(std::string(QUORVANE_EXAMPLES) + "/" + example + ".blif"),
+                      engine, all, dir, tally);
+    }
+    check_witnesses("free signals",
+                    ".model f\n.inputs a\n.outputs y\n.latch n s 0\n.names a s w y\n111 1\n"
+                    ".names s n2\n1 1\n.end\n",
+                    engine, quick, dir, tally);
+    for (std::uint32_t seed = 1; seed <= 40; ++seed)
+      check_witnesses("random " + std::to_string(seed), reference::random_blif(seed), engine, quick,
+                      dir, tally);
   }
   fs::remove_all(dir);
-  EXPECT_GE(tally.circuits, 20);
-  EXPECT_GE(tally.replayed, 100);
+  EXPECT_GE(tally.circuits, 100);
+  EXPECT_GE(tally.replayed, 300);
   std::cout << tally.replayed << " witnesses of " << tally.circuits << " circuits replayed\n";
 }
 

@@ -4,6 +4,8 @@
 #include <regex>
 
 #include "check/checks.h"
+#include "check/report_file.h"
+#include "check/result_report.h"
 #include "circuit_loader.h"
 
 namespace {
@@ -130,6 +132,51 @@ TEST(report_file, is_not_written_for_an_output_that_does_not_exist) {
               std::string::npos);
     EXPECT_EQ(stats.verdict, 0);
     EXPECT_FALSE(stats.report_written);
+  }
+}
+
+// A program that must end during a check closes the open reports itself: the
+// whole lines written so far stay, a line cut by a full buffer is ended, text
+// after the last whole line and every later write are dropped, and a report
+// that the check already closed with INTERRUPTED keeps a single such line.
+// Each case runs in a child process: a sealed process writes no report any more.
+TEST(report_file, sealed_during_a_check_ends_with_interrupted) {
+  struct seal_case {
+    const char* name;
+    std::size_t unfinished_line;  // bytes of a line still open at the seal
+    bool closed_by_the_check;
+    const char* tail;
+  };
+  const seal_case cases[] = {
+      {"whole_lines", 5, false, "\nPASS 1\nPASS 2\nINTERRUPTED\n"},
+      {"a_line_cut_by_the_buffer", 70000, false, "xxxx\nINTERRUPTED\n"},
+      {"closed_by_the_check", 0, true, "\nPASS 1\nPASS 2\nINTERRUPTED\n"},
+  };
+  for (const seal_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string rst = ::testing::TempDir() + "/sealed_" + c.name + ".rst";
+    EXPECT_EXIT(
+        {
+          result_report report(rst, "z", " IS ALWAYS TRUE");
+          report.stream() << "PASS 1";
+          report.end_line();
+          report.stream() << "PASS 2";
+          report.end_line();
+          if (c.closed_by_the_check) report.stop_line("interrupted");
+          report.stream() << std::string(c.unfinished_line, 'x');
+          seal_open_reports();
+          report.stream() << "PASS 3";
+          report.end_line();
+          report.finish();
+          std::_Exit(7);
+        },
+        ::testing::ExitedWithCode(7), "");
+    const std::string text = read_file(rst);
+    const std::string tail = c.tail;
+    ASSERT_GE(text.size(), tail.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(text.find("INTERRUPTED"), text.size() - 12);
+    EXPECT_EQ(text.rfind("CHECK PROPERTY: z IS ALWAYS TRUE\n\nPASS 1\n", 0), 0u);
   }
 }
 
