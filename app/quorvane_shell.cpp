@@ -39,7 +39,7 @@ std::string one_loop(b_automaton& automaton, const std::list<long>& caught) {
   long v = caught.front();
   while (seen.emplace(v, walk.size()).second) {
     walk.push_back(v);
-    const Bddexpression* e = v < wood->Nb_bdd_vars() ? wood->Exp_table()[v] : nullptr;
+    const Bddexpression* e = wood->equation(v);
     long next = -1;
     if (e != nullptr) {
       for (long d : e->dependances) {

@@ -14,15 +14,12 @@ b_automaton::b_automaton(b_autom_dec* d, int* init)
 }
 
 void b_automaton::keep_outputs_registers_equations() {
-  Bddexpression** table = wood->Exp_table();
   long n = n_state_vars;
-  long limit = wood->Nb_bdd_vars();
-  for (long k = 0; k < n; ++k)
-    if (n + k < limit && table[n + k] != nullptr) table[n + k]->setUserType(1);
   long first_output = 2 * n + n_inputs;
+  for (long k = 0; k < n; ++k)
+    if (Bddexpression* e = wood->equation(n + k)) e->setUserType(1);
   for (long k = 0; k < n_outputs; ++k)
-    if (first_output + k < limit && table[first_output + k] != nullptr)
-      table[first_output + k]->setUserType(1);
+    if (Bddexpression* e = wood->equation(first_output + k)) e->setUserType(1);
 }
 
 std::string b_automaton::nom_input(int k) const {
@@ -47,26 +44,14 @@ std::list<std::string> b_automaton::next_state_vars_list() const {
 }
 
 bdd b_automaton::bdd_exp_ident_associe(const std::string& name) {
-  long v = manager_associe()->Index_var_by_name(name);
-  if (v < 0 || v >= wood->Nb_bdd_vars() || wood->Exp_table()[v] == nullptr) return bdd();
-  return wood->Exp_table()[v]->bddexp;
+  const Bddexpression* e = wood->equation(manager_associe()->Index_var_by_name(name));
+  return e != nullptr ? e->bddexp : bdd();
 }
 
 std::list<long> b_automaton::sort() {
-  for (int i = 0; i < wood->exp_number(); ++i) {
-    Bddexpression* e = wood->exp(i);
-    e->early_date = 0;
-    if (e->wood == nullptr) {
-      diagnostics().error("internal error in Bddexpression::setLateDate(): no wood found!");
-      continue;
-    }
-    if (e->bddvar.node == nullptr) continue;
-    long v = e->wood->manager->Bdd_if_index(e->bddvar);
-    if (v >= 0 && v < e->wood->nb_bdd_vars) e->wood->late_dates[v] = 0;
-  }
   // Dating starts from scratch, so a second sort dates the forest again instead of keeping
-  // the dates just cleared.
-  wood->nb_level = 0;
+  // the dates of the first.
+  wood->reset_dates();
   wood->compute_dates();
   return wood->loop_detection();
 }

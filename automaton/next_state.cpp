@@ -47,9 +47,8 @@ int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
     return 0;
   }
   int ok = 1;
-  Bddexpression** table = wood->Exp_table();
   for (long v : order) {
-    Bddexpression* e = table[v];
+    Bddexpression* e = wood->equation(v);
     int b = e->bddexp.node != nullptr ? m->Bdd_eval_for_literal(e->bddexp, out) : 2;
     out[v] = b;
     if (b != 2) continue;

@@ -25,7 +25,6 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index) {
   std::list<long> order = wood->latest_sort();
   std::set<long> none;
   std::set<long> cone = wood->up_dependances(index, 0, none);
-  Bddexpression** table = wood->Exp_table();
   std::list<bdd> result;
   std::deque<bdd> queue{m->Bdd_one()};
   while (!queue.empty()) {
@@ -36,7 +35,7 @@ std::list<bdd> b_automaton::sensibilite_entrees(bdd state, long index) {
     bool decided = true;
     for (long v : order) {
       if (cone.count(v) == 0) continue;
-      Bddexpression* e = table[v];
+      Bddexpression* e = wood->equation(v);
       bdd r = m->Bdd_reduce(e->bddexp, d);
       if (m->Bdd_is_tautology(r, 0)) {
         d = m->Bdd_and(d, m->Bdd_not(e->bddvar));

@@ -141,8 +141,8 @@ std::vector<std::pair<long, long>> ranked_equations(b_automaton& a) {
   Bddexpressionwood* w = a.wood_associee();
   const b_automaton::equation_order& order = a.latest_order();
   std::vector<std::pair<long, long>> ranked;
-  for (long i : w->exp_indexes) {
-    Bddexpression* e = w->exp_table[i];
+  for (long i : w->indexes()) {
+    Bddexpression* e = w->equation(i);
     if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
     long rank = i < static_cast<long>(order.rank.size()) ? order.rank[i] : -1;
     ranked.emplace_back(rank >= 0 ? rank : order.count + i, i);
@@ -161,7 +161,7 @@ state_reduction reduce_under_state(b_automaton& a, const bdd& state) {
   const bool state_is_cube = m->Bdd_is_cube(state) != 0;
   std::vector<long> constants;
   for (const auto& r : ranked) {
-    const bdd& source = w->exp_table[r.second]->bddexp;
+    const bdd& source = w->equation(r.second)->bddexp;
     bdd& exp = exps[r.second];
     // A state is a cube, whose reduction is the cube cofactor: skip the general test.
     if (!shares_variables(source, state)) exp = source;
@@ -282,10 +282,10 @@ class symbolic_split {
     split_case out{std::move(item.cond), std::move(item.decided), {}};
     // Equations still undecided here (only those the orders leave out, or those without a
     // right-hand side) give their variable no literal.
-    Bddexpression** table = w_->Exp_table();
     auto undecided_here = [&](long i) {
-      if (table[i] == nullptr) return false;
-      if (table[i]->bddexp.node == nullptr) return true;
+      const Bddexpression* e = w_->equation(i);
+      if (e == nullptr) return false;
+      if (e->bddexp.node == nullptr) return true;
       return position_[i] >= 0 && !m_->Bdd_is_tautology(eqs.get(position_[i]));
     };
     const long n = a_.nb_state_vars();
@@ -396,14 +396,14 @@ struct symbolic_step_memo {
         variables != a.manager_associe()->variables_number)
       return false;
     std::size_t ranked = 0;
-    for (long i : w->exp_indexes) {
-      Bddexpression* e = w->exp_table[i];
+    for (long i : w->indexes()) {
+      Bddexpression* e = w->equation(i);
       if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
       ++ranked;
     }
     if (ranked != by_dependency.size()) return false;
     for (const equation& q : by_dependency) {
-      Bddexpression* e = w->exp_table[q.index];
+      Bddexpression* e = w->equation(q.index);
       if (e != q.expression || e->abstraction != 0 || e->bddexp != q.source) return false;
     }
     return true;
@@ -427,7 +427,7 @@ struct symbolic_step_memo {
     // Depth-first over what each equation reads; a loop makes the memo unusable.
     std::vector<equation> by_rank;
     for (const auto& r : ranked) {
-      Bddexpression* e = w->exp_table[r.second];
+      Bddexpression* e = w->equation(r.second);
       equation q{r.second, r.first, e, e->bddexp, {}};
       if (e->bddexp.node->id >= 0)
         for (long id : e->bddexp.node->depend_ids()->ids()) q.support.push_back(m->index_of_id[id]);
@@ -470,7 +470,7 @@ struct symbolic_step_memo {
     const long n = a.nb_state_vars();
     const long first_output = 2L * n + a.nb_inputs();
     auto note = [&](long i, long text) {
-      Bddexpression* e = w->exp_table[i];
+      Bddexpression* e = w->equation(i);
       if (e == nullptr) return;
       if (e->bddexp.node == nullptr) notes.emplace_back(text, -1);
       else if (rank_place[i] >= 0) notes.emplace_back(text, place_by_rank[rank_place[i]]);
@@ -670,11 +670,11 @@ bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
 const b_automaton::equation_order& b_automaton::latest_order() {
   Bddexpressionwood* w = wood_associee();
   equation_order& o = latest_order_;
-  if (o.level == w->nb_level && o.late_dates == w->late_dates && o.indexes == w->exp_indexes)
+  if (o.level == w->nb_level && o.late_dates == w->late_dates && o.indexes == w->indexes())
     return o;
   o.level = w->nb_level;
   o.late_dates = w->late_dates;
-  o.indexes = w->exp_indexes;
+  o.indexes = w->indexes();
   o.rank.assign(static_cast<std::size_t>(w->Nb_bdd_vars()), -1);
   o.count = 0;
   ++o.generation;

@@ -29,12 +29,11 @@ void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const 
   next.assign(static_cast<std::size_t>(n), trace_free);
   for (int k = 0; k < n; ++k) next[k] = static_cast<std::int8_t>(out[n + k]);
   outputs.assign(static_cast<std::size_t>(q), trace_free);
-  Bddexpression** table = a.wood_associee()->Exp_table();
-  const long defined = a.wood_associee()->Nb_bdd_vars();
+  const Bddexpressionwood* wood = a.wood_associee();
   for (int k = 0; k < q; ++k) {
     const long v = 2L * n + p + k;
     // An output without a table has no value, even when its readers see a free value.
-    if (v < defined && table[v] != nullptr) outputs[k] = static_cast<std::int8_t>(out[v]);
+    if (wood->equation(v) != nullptr) outputs[k] = static_cast<std::int8_t>(out[v]);
   }
 }
 
@@ -50,12 +49,11 @@ std::vector<long> free_signal_indices(const b_automaton& a) {
   const long n = a.nb_state_vars();
   const long first_input = 2 * n, end_inputs = 2 * n + a.nb_inputs();
   const long total = a.manager_associe()->variables_number;
-  const long defined = a.wood_associee()->Nb_bdd_vars();
-  Bddexpression** table = a.wood_associee()->Exp_table();
+  const Bddexpressionwood* wood = a.wood_associee();
   std::vector<long> indices;
   for (long v = n; v < total; ++v) {
     if (v >= first_input && v < end_inputs) continue;
-    if (v < defined && table[v] != nullptr) continue;
+    if (wood->equation(v) != nullptr) continue;
     indices.push_back(v);
   }
   return indices;

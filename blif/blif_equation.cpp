@@ -67,5 +67,5 @@ Bddexpression* class_equation_blif::bddexpression_convert(Bddexpressionwood* woo
   bdd cover = m.Bdd_zero();
   for (const auto& row : pla) cover = m.Bdd_or(cover, row_cube(m, index, row));
   if (off_rows) cover = m.Bdd_not(cover);
-  return new Bddexpression(defined, wood, m.Bdd_var_by_index(defined_index), cover, 0, 0);
+  return wood->define(defined, m.Bdd_var_by_index(defined_index), cover, 0, 0);
 }

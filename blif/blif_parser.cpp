@@ -45,8 +45,8 @@ bool class_blif_parser::declare_circuit(const blif_declared_names& names) {
   declared->set_diagnostics(*diagnostics);
   bddpp_manager* m = declared->manager_associe();
   for (const auto& [defined, read] : layout.buffers) {
-    new Bddexpression(defined, declared->wood_associee(), m->Bdd_var_by_name(defined),
-                      m->Bdd_var_by_name(read), 0, 0);
+    declared->wood_associee()->define(defined, m->Bdd_var_by_name(defined),
+                                      m->Bdd_var_by_name(read), 0, 0);
   }
   delete dec;
   dec = declared.release();

@@ -28,13 +28,13 @@ class flattened_equations {
 
   bdd function_rec(long v) {
     size_t slot = static_cast<size_t>(v);
-    Bddexpression* e = wood->Exp_table()[v];
+    Bddexpression* e = wood->equation(v);
     if (e == nullptr || status[slot] == in_progress) return m->Bdd_var_by_index(v);
     if (status[slot] == done) return functions[slot];
     status[slot] = in_progress;
     bdd f = e->bddexp;
     for (long d : m->set_of_index_depend_on(f)) {
-      if (d == v || wood->Exp_table()[d] == nullptr) continue;
+      if (d == v || wood->equation(d) == nullptr) continue;
       f = m->Bdd_compose(f, m->Bdd_var_by_index(d), function_rec(d));
     }
     functions[slot] = f;

@@ -75,16 +75,15 @@ class concrete_stepper {
   // that an undecided equation still reads once the known values are applied;
   // -1 when there is none.
   long split_variable(const int* current, int* partial) {
-    Bddexpression** table = wood->Exp_table();
     bdd known = m->Literals_to_bdd(partial);
     long best = -1;
     for (size_t v = 0; v < variables; ++v) {
-      Bddexpression* e = table[v];
+      Bddexpression* e = wood->equation(static_cast<long>(v));
       if (e == nullptr || partial[v] != unknown_value) continue;
       bdd rest = m->Bdd_cube_reduce(e->bddexp, known);
       for (long index : m->set_of_index_depend_on(rest)) {
         if (index < 0 || static_cast<size_t>(index) >= variables) continue;
-        if (table[index] != nullptr || current[index] != unknown_value) continue;
+        if (wood->equation(index) != nullptr || current[index] != unknown_value) continue;
         if (best < 0 || index < best) best = index;
       }
     }

@@ -4,19 +4,13 @@
 #include "expr/bddexpression.h"
 
 Bddexpression::Bddexpression(std::string name_, Bddexpressionwood* wood_, bdd var, bdd exp,
-                             long early, long late)
+                             long early)
     : wood(wood_), name(std::move(name_)), early_date(early) {
-  if (wood == nullptr) return;  // abstract: no handles, nothing registered
+  if (wood == nullptr) return;  // abstract: no handles
   abstraction = 0;
   bddvar = var;
   bddexp = exp;
   build_normal_dependances();
-  wood->learn_expression(this);
-  // Written after registration, so the late date does not enter the forest's nb_level here.
-  if (bddvar.node != nullptr) {
-    long i = wood->manager->Bdd_if_index(bddvar);
-    if (i >= 0 && i < wood->nb_bdd_vars) wood->late_dates[i] = static_cast<int>(late);
-  }
 }
 
 Bddexpression::Bddexpression(Bddexpressionwood* wood_, Bddexpression& src)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <list>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,7 +13,8 @@
 
 class Bddexpressionwood;
 
-// One equation "signal = function". The forest that holds an equation owns it.
+// One equation "signal = function". The forest that holds an equation owns it; an equation
+// enters a forest through Bddexpressionwood::define or learn_expression, never on its own.
 class Bddexpression {
  public:
   Bddexpressionwood* wood = nullptr;  // forest it belongs to; not owned, may be null
@@ -26,10 +28,9 @@ class Bddexpression {
   long early_date = 0;                // see Bddexpressionwood::compute_dates
   int usertype = 0;                   // 1 marks next-state and output equations
 
-  // Builds the equation and registers it in `wood` (when not null) with learn_expression;
-  // `late` becomes the late date of the defined variable.
-  Bddexpression(std::string name, Bddexpressionwood* wood, bdd var, bdd exp, long early,
-                long late);
+  // Builds the equation over `wood`'s manager (abstract when `wood` is null); registers
+  // nothing: Bddexpressionwood::define builds and registers in one step.
+  Bddexpression(std::string name, Bddexpressionwood* wood, bdd var, bdd exp, long early);
   // Copy of `src` re-expressed in `wood`'s manager; not registered anywhere.
   Bddexpression(Bddexpressionwood* wood, Bddexpression& src);
   Bddexpression(const Bddexpression&) = delete;
@@ -61,13 +62,24 @@ class Bddexpressionwood {
 
   bdd New_var_last(const std::string& name);  // declares a variable last in the order
   void update_bdd_vars();                      // grows the tables to the manager's size
-  // Registers `e` under its variable index. An equation replaced at the same index stays
-  // valid (it is not freed before the forest is).
-  void learn_expression(Bddexpression* e);
+  // Builds the equation "name = exp" (`var` is the variable of `name`), registers it and
+  // returns it; `late` becomes the late date of the defined variable. The forest owns it.
+  Bddexpression* define(const std::string& name, bdd var, bdd exp, long early, long late);
+  // Takes `e` over and registers it under its variable index; an equation without a valid
+  // variable is reported and dropped. An equation replaced at the same index stays valid
+  // (it is not freed before the forest is).
+  void learn_expression(std::unique_ptr<Bddexpression> e);
   int exp_number() const { return static_cast<int>(exp_indexes.size()); }
   Bddexpression* exp(int n) const;  // n-th equation in increasing variable index
+  // The equation that defines variable `index`; null when it has none.
+  Bddexpression* equation(long index) const {
+    return index >= 0 && index < nb_bdd_vars ? exp_table[index].get() : nullptr;
+  }
+  // The variable indices that have an equation, in increasing order.
+  const std::set<long>& indexes() const { return exp_indexes; }
   int Nb_bdd_vars() const { return nb_bdd_vars; }
-  Bddexpression** Exp_table() { return exp_table.data(); }
+  // Early dates, late dates and nb_level back to 0, so that compute_dates starts afresh.
+  void reset_dates();
   // Where the forest reports: its manager's sink.
   const diag_sink& diagnostics() const {
     return manager != nullptr ? manager->Diagnostics() : default_diag_sink();
@@ -89,10 +101,8 @@ class Bddexpressionwood {
   bdd reduce_proposition_by_assertion();
 
   bddpp_manager* manager;
-  std::set<long> exp_indexes;                // indices that have an equation
   int nb_bdd_vars = 0;                       // variables covered by the tables
   int capacity = 1;                          // allocated table length, a power of two
-  std::vector<Bddexpression*> exp_table;     // by index: the defining equation or null
   std::vector<std::set<long>> readers;       // by index: equations that read the variable
   std::vector<int> late_dates;               // by index: late date of the variable
   long nb_level = 0;                         // one more than the largest date; 0: undated
@@ -100,7 +110,9 @@ class Bddexpressionwood {
  private:
   void grow_tables(int new_capacity);
   const std::vector<long>& ordered_indexes() const;
-  std::vector<Bddexpression*> replaced_;  // equations replaced by learn_expression
+  std::set<long> exp_indexes;                             // indices that have an equation
+  std::vector<std::unique_ptr<Bddexpression>> exp_table;  // by index: the defining equation
+  std::vector<std::unique_ptr<Bddexpression>> replaced_;  // replaced by learn_expression
   // exp_indexes as a vector, rebuilt on demand after it changed: exp(n) is then constant time.
   mutable std::vector<long> ordered_;
   mutable bool ordered_stale_ = true;

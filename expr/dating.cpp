@@ -42,7 +42,7 @@ void Bddexpressionwood::early_propagation(long index, long date) {
   std::vector<walk_frame> stack;
   // Raises one equation's early date; pushes it when its readers must be visited.
   auto enter = [&](long i, long d) {
-    Bddexpression* e = exp_table[i];
+    Bddexpression* e = exp_table[i].get();
     if (e == nullptr || e->early_date >= d) return;
     e->early_date = d;
     nb_level = std::max(nb_level, d + 1);
@@ -63,7 +63,7 @@ void Bddexpressionwood::late_propagation(long index, long date) {
     if (old >= d && old != 0) return;
     late_dates[i] = static_cast<int>(d);
     nb_level = std::max(nb_level, d + 1);
-    Bddexpression* e = exp_table[i];
+    Bddexpression* e = exp_table[i].get();
     if (e == nullptr || nb_level > 2L * nb_bdd_vars) return;
     stack.push_back({d, e->dependances.begin(), e->dependances.end()});
   };
@@ -77,7 +77,7 @@ long Bddexpressionwood::compute_dates() {
   if (nb_level != 0 || nb_bdd_vars == 0) return nb_level;
   std::fill(late_dates.begin(), late_dates.begin() + nb_bdd_vars, 0);
   for (long i = 0; i < nb_bdd_vars; ++i) {
-    Bddexpression* e = exp_table[i];
+    Bddexpression* e = exp_table[i].get();
     if (!readers[i].empty()) {
       long d = e != nullptr ? e->early_date + 1 : 1;
       for (long b : readers[i]) {
@@ -139,7 +139,7 @@ std::list<long> Bddexpressionwood::loop_detection() {
   long n = nb_bdd_vars;
   if (nb_level <= n || n == 0) return loop;
   for (long i = 0; i < n; ++i) {
-    Bddexpression* e = exp_table[i];
+    Bddexpression* e = exp_table[i].get();
     if (e != nullptr && (e->early_date > n || late_dates[i] > n)) loop.push_back(i);
   }
   return loop;

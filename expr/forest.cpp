@@ -44,25 +44,23 @@ Bddexpressionwood::Bddexpressionwood(bddpp_manager* m) : manager(m) {
 }
 
 Bddexpressionwood::Bddexpressionwood(Bddexpressionwood* src)
-    : manager(src->manager), exp_indexes(src->exp_indexes), nb_level(src->nb_level) {
+    : manager(src->manager), nb_level(src->nb_level), exp_indexes(src->exp_indexes) {
   nb_bdd_vars = manager != nullptr ? static_cast<int>(manager->variables_number) : 0;
   // The manager may have grown since the source was last sized.
   grow_tables(doubled_capacity(src->capacity, nb_bdd_vars, "Bddexpressionwood", diagnostics()));
   for (int i = 0; i < nb_bdd_vars && i < src->nb_bdd_vars; ++i) {
-    if (src->exp_table[i] != nullptr) exp_table[i] = new Bddexpression(this, *src->exp_table[i]);
+    if (src->exp_table[i] != nullptr)
+      exp_table[i] = std::make_unique<Bddexpression>(this, *src->exp_table[i]);
     readers[i] = src->readers[i];
     late_dates[i] = src->late_dates[i];
   }
 }
 
-Bddexpressionwood::~Bddexpressionwood() {
-  for (Bddexpression* e : exp_table) delete e;
-  for (Bddexpression* e : replaced_) delete e;
-}
+Bddexpressionwood::~Bddexpressionwood() = default;
 
 void Bddexpressionwood::grow_tables(int new_capacity) {
   capacity = new_capacity;
-  exp_table.resize(capacity, nullptr);
+  exp_table.resize(capacity);
   readers.resize(capacity);
   late_dates.resize(capacity, 0);
 }
@@ -82,14 +80,27 @@ void Bddexpressionwood::update_bdd_vars() {
       if (exp_table[i] != nullptr) exp_table[i]->internal_build_dependances();
   }
   for (int i = nb_bdd_vars; i < n; ++i) {
-    exp_table[i] = nullptr;
+    exp_table[i].reset();
     readers[i].clear();
     late_dates[i] = 0;
   }
   nb_bdd_vars = n;
 }
 
-void Bddexpressionwood::learn_expression(Bddexpression* e) {
+Bddexpression* Bddexpressionwood::define(const std::string& name, bdd var, bdd exp, long early,
+                                         long late) {
+  auto made = std::make_unique<Bddexpression>(name, this, var, exp, early);
+  Bddexpression* e = made.get();
+  learn_expression(std::move(made));
+  // learn_expression has reported an unbound variable already; asking again would repeat it.
+  const long i = var.node != nullptr ? manager->Bdd_if_index(var) : -1;
+  if (equation(i) != e) return nullptr;  // refused and reported: nothing was kept
+  // Written after registration, so the late date does not enter nb_level here.
+  late_dates[i] = static_cast<int>(late);
+  return e;
+}
+
+void Bddexpressionwood::learn_expression(std::unique_ptr<Bddexpression> e) {
   if (e == nullptr) {
     learn_error(diagnostics(), "no expression !!!");
     return;
@@ -101,22 +112,25 @@ void Bddexpressionwood::learn_expression(Bddexpression* e) {
     return;
   }
   if (i >= nb_bdd_vars) update_bdd_vars();
-  Bddexpression* old = exp_table[i];
-  if (old == e) return;
-  // An equation learned again after being replaced is held by the table, not kept aside.
-  replaced_.erase(std::remove(replaced_.begin(), replaced_.end(), e), replaced_.end());
-  if (old != nullptr) {
-    for (long v : old->dependances)
+  std::unique_ptr<Bddexpression>& slot = exp_table[i];
+  if (slot != nullptr) {
+    for (long v : slot->dependances)
       if (v < nb_bdd_vars) readers[v].erase(i);
-    replaced_.push_back(old);  // callers may still hold it; freed with the forest
+    replaced_.push_back(std::move(slot));  // callers may still hold it; freed with the forest
   } else {
     exp_indexes.insert(i);
     ordered_stale_ = true;
   }
-  exp_table[i] = e;
   for (long v : e->dependances)
     if (v >= 0 && v < nb_bdd_vars) readers[v].insert(i);
   nb_level = std::max({nb_level, e->early_date, static_cast<long>(late_dates[i])});
+  slot = std::move(e);
+}
+
+void Bddexpressionwood::reset_dates() {
+  for (long i : exp_indexes) exp_table[i]->early_date = 0;
+  std::fill(late_dates.begin(), late_dates.begin() + nb_bdd_vars, 0);
+  nb_level = 0;
 }
 
 const std::vector<long>& Bddexpressionwood::ordered_indexes() const {
@@ -128,7 +142,7 @@ const std::vector<long>& Bddexpressionwood::ordered_indexes() const {
 }
 
 Bddexpression* Bddexpressionwood::exp(int n) const {
-  if (n >= 0 && n < exp_number()) return exp_table[ordered_indexes()[n]];
+  if (n >= 0 && n < exp_number()) return exp_table[ordered_indexes()[n]].get();
   std::ostringstream possible;
   write_set(possible, exp_indexes);
   diagnostics().error("ERROR in Bddexpressionwood::exp(): ", n, " bad number ...\npossible: ",
@@ -139,7 +153,7 @@ Bddexpression* Bddexpressionwood::exp(int n) const {
 void Bddexpressionwood::internal_global_build_dependances() {
   for (int v = 0; v < nb_bdd_vars; ++v) readers[v].clear();
   for (int i = 0; i < nb_bdd_vars; ++i) {
-    Bddexpression* e = exp_table[i];
+    Bddexpression* e = exp_table[i].get();
     if (e == nullptr) continue;
     e->internal_build_dependances();
     for (long v : e->dependances)
@@ -151,7 +165,7 @@ namespace {
 
 void up_dependances_rec(const Bddexpressionwood& w, long index, long depth, std::set<long>& acc) {
   if (index < 0 || index >= w.nb_bdd_vars) return;
-  const Bddexpression* e = w.exp_table[index];
+  const Bddexpression* e = w.equation(index);
   if (e == nullptr) return;
   for (long v : e->dependances) {
     if (!acc.insert(v).second) continue;

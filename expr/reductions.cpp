@@ -7,7 +7,7 @@
 
 void Bddexpressionwood::reduce_expressions(bdd assertion, std::list<int>& keep) {
   for (long i : exp_indexes) {
-    Bddexpression* e = exp_table[i];
+    Bddexpression* e = exp_table[i].get();
     if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
     bdd reduced = manager->Bdd_reduce(e->bddexp, assertion);
     if (reduced == e->bddexp) continue;  // same function, same support: nothing to update
@@ -34,7 +34,7 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
   while (propagated) {
     propagated = false;
     for (long i : exp_indexes) {
-      Bddexpression* e = exp_table[i];
+      Bddexpression* e = exp_table[i].get();
       if (e == nullptr || readers[i].empty() || e->abstraction != 0) continue;
       bdd lit;
       if (manager->Bdd_is_tautology(e->bddexp, 1))
@@ -44,15 +44,14 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
       else
         continue;
       for (long r : readers[i]) {
-        Bddexpression* reader = exp_table[r];
+        Bddexpression* reader = exp_table[r].get();
         if (reader == nullptr || reader->abstraction != 0) continue;
         reader->bddexp = manager->Bdd_reduce(reader->bddexp, lit);
         reader->internal_build_dependances();
       }
       propagated = true;
       if (std::find(keep.begin(), keep.end(), e->usertype) == keep.end()) {
-        delete e;
-        exp_table[i] = nullptr;
+        exp_table[i].reset();
         removed.insert(i);
       }
       readers[i].clear();
@@ -65,7 +64,7 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
 
 bdd Bddexpressionwood::reduce_proposition_by_assertion() {
   for (long j : latest_sort()) {
-    Bddexpression* e = exp_table[j];
+    Bddexpression* e = exp_table[j].get();
     if (e != nullptr && e->bddexp.node != nullptr && !manager->Bdd_is_tautology(e->bddexp))
       return manager->Bdd_one_implicant(e->bddexp);
   }

@@ -33,8 +33,7 @@ class aig_builder {
   aig_lit function_of(long v) {
     auto& slot = var_lit[static_cast<std::size_t>(v)];
     if (slot) return *slot;
-    Bddexpression* e = v < a.wood_associee()->Nb_bdd_vars() ? a.wood_associee()->Exp_table()[v]
-                                                             : nullptr;
+    Bddexpression* e = a.wood_associee()->equation(v);
     // A combinational loop is refused by the reader; should one be met, the
     // signal on it is read as free rather than looping here.
     if (e == nullptr || e->bddexp.node == nullptr || visiting[static_cast<std::size_t>(v)]) {
@@ -87,11 +86,10 @@ circuit_aig build_circuit_aig(b_automaton& a) {
   aig_builder builder(a, out);
   const int n = a.nb_state_vars();
   for (int k = 0; k < n; ++k) out.next.push_back(builder.function_of(n + k));
-  Bddexpression** table = a.wood_associee()->Exp_table();
   for (int k = 0; k < a.nb_outputs(); ++k) {
     const long v = 2L * n + a.nb_inputs() + k;
-    if (v < a.wood_associee()->Nb_bdd_vars() && table[v] != nullptr &&
-        table[v]->bddexp.node != nullptr)
+    const Bddexpression* e = a.wood_associee()->equation(v);
+    if (e != nullptr && e->bddexp.node != nullptr)
       out.outputs.emplace_back(builder.function_of(v));
     else
       out.outputs.emplace_back(std::nullopt);

@@ -22,7 +22,7 @@ class flattener {
   flattener(b_automaton& a, bddpp_manager& target, std::vector<bdd>& leaf_function,
             interruption_hook* hook)
       : src_(*a.manager_associe()),
-        table_(a.wood_associee()->Exp_table()),
+        wood_(*a.wood_associee()),
         target_(target),
         leaf_function_(leaf_function),
         hook_(hook),
@@ -32,7 +32,7 @@ class flattener {
   bdd function_of(long v) {
     if (leaf_function_[v].node != nullptr) return leaf_function_[v];
     if (done_[v] != 0) return function_[v];
-    const bdd& rhs = table_[v]->bddexp;
+    const bdd& rhs = wood_.equation(v)->bddexp;
     function_[v] = rhs.node == nullptr ? target_.Bdd_zero() : translate(rhs);
     done_[v] = 1;
     return function_[v];
@@ -59,7 +59,7 @@ class flattener {
   }
 
   bddpp_manager& src_;
-  Bddexpression** table_;
+  const Bddexpressionwood& wood_;
   bddpp_manager& target_;
   const std::vector<bdd>& leaf_function_;
   interruption_hook* hook_;
@@ -78,7 +78,6 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   bddpp_manager& src = *a.manager_associe();
   m.Set_diagnostics(src.Diagnostics());
   Bddexpressionwood* wood = a.wood_associee();
-  Bddexpression** table = wood->Exp_table();
   const long n = a.nb_state_vars();
   const long p = a.nb_inputs();
   const long q = a.nb_outputs();
@@ -111,8 +110,9 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
         leaves.push_back(v);
         continue;
       }
-      if (table[v]->bddexp.node == nullptr) continue;  // an equation without a right-hand side
-      std::set<long> fanins = src.set_of_index_depend_on(table[v]->bddexp);
+      const bdd& rhs = wood->equation(v)->bddexp;
+      if (rhs.node == nullptr) continue;  // an equation without a right-hand side
+      std::set<long> fanins = src.set_of_index_depend_on(rhs);
       for (auto it = fanins.rbegin(); it != fanins.rend(); ++it)
         if (visited[*it] == 0) stack.push_back(*it);
     }
@@ -164,7 +164,8 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   for (long k = 0; k < n; ++k) next_function_.push_back(flat.function_of(n + k));
   for (long k = 0; k < q; ++k) {
     const long v = 2 * n + p + k;
-    const bool no_value = kind[v] == leaf_kind::free_signal || table[v]->bddexp.node == nullptr;
+    const bool no_value =
+        kind[v] == leaf_kind::free_signal || wood->equation(v)->bddexp.node == nullptr;
     output_function_.push_back(no_value ? bdd() : flat.function_of(v));
   }
 

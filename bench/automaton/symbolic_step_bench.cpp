@@ -24,7 +24,7 @@ struct circuit {
   bddpp_manager& m() { return *dec->manager_associe(); }
   bdd var(const std::string& name) { return m().Bdd_var_by_name(name); }
   void eq(const std::string& name, const bdd& f) {
-    new Bddexpression(name, dec->wood_associee(), var(name), f, 0, 0);
+    dec->wood_associee()->define(name, var(name), f, 0, 0);
   }
 };
 

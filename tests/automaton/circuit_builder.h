@@ -36,7 +36,7 @@ class circuit_builder {
   bdd var(const std::string& name) { return m().Bdd_var_by_name(name); }
   long idx(const std::string& name) { return dec_->ident_associe(name); }
   void eq(const std::string& name, const bdd& exp) {
-    new Bddexpression(name, dec_->wood_associee(), var(name), exp, 0, 0);
+    dec_->wood_associee()->define(name, var(name), exp, 0, 0);
   }
   // The automaton over the equations given so far, sorted as after loading.
   b_automaton& automaton() {

@@ -52,10 +52,10 @@ TEST(declarations, NextStateAndOutputEquationsAreKept) {
   c.eq("t", c.AND(c.var("a"), c.var("s")));
   c.eq("n", c.NOT(c.var("t")));
   c.eq("z", c.var("t"));
-  Bddexpression** table = c.automaton().wood_associee()->Exp_table();
-  EXPECT_EQ(table[c.idx("n")]->getUserType(), 1);
-  EXPECT_EQ(table[c.idx("z")]->getUserType(), 1);
-  EXPECT_EQ(table[c.idx("t")]->getUserType(), 0);
+  const Bddexpressionwood& wood = *c.automaton().wood_associee();
+  EXPECT_EQ(wood.equation(c.idx("n"))->getUserType(), 1);
+  EXPECT_EQ(wood.equation(c.idx("z"))->getUserType(), 1);
+  EXPECT_EQ(wood.equation(c.idx("t"))->getUserType(), 0);
   EXPECT_EQ(c.automaton().bdd_exp_ident_associe("t"), c.AND(c.var("a"), c.var("s")));
   EXPECT_EQ(c.automaton().bdd_exp_ident_associe("a"), bdd());  // no equation
 }

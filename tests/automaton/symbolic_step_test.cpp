@@ -202,7 +202,7 @@ std::vector<b_autom_case> step_on_forest_copies(b_automaton& a, const bdd& state
   long n = a.nb_state_vars(), first_output = 2 * n + a.nb_inputs();
   std::list<int> keep{1};
   auto literal_of = [&](Bddexpressionwood& f, long index, long var) {
-    Bddexpression* e = f.Exp_table()[index];
+    Bddexpression* e = f.equation(index);
     if (e == nullptr) return m.Bdd_one();
     return m.Bdd_is_one_tautologic(e->bddexp) ? m.Bdd_var_by_index(var)
                                                : m.Bdd_not(m.Bdd_var_by_index(var));

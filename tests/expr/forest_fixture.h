@@ -23,11 +23,11 @@ class forest_fixture : public ::testing::Test {
   long idx(const std::string& name) { return m.Index_var_by_name(name); }
   // Registers "name = exp" in the forest, which owns it from then on.
   Bddexpression* eq(const std::string& name, const bdd& exp, int usertype = 0) {
-    auto* e = new Bddexpression(name, &wood, var(name), exp, 0, 0);
+    Bddexpression* e = wood.define(name, var(name), exp, 0, 0);
     e->setUserType(usertype);
     return e;
   }
-  Bddexpression* at(const std::string& name) { return wood.Exp_table()[idx(name)]; }
+  Bddexpression* at(const std::string& name) { return wood.equation(idx(name)); }
 
   bddpp_manager m;
   Bddexpressionwood wood{&m};

@@ -1,3 +1,4 @@
+#include <memory>
 #include <sstream>
 
 #include "forest_fixture.h"
@@ -25,12 +26,12 @@ TEST_F(forest, LearningRejectsEquationsWithoutAVariable) {
   } cases[] = {{m.Bdd_one(), "no left member in expression"},
                {bdd(), "no left member in expression"}};
   for (const bad_case& c : cases) {
-    Bddexpression e("x", nullptr, bdd(), bdd(), 0, 0);
-    e.wood = &wood;
-    e.abstraction = 0;
-    e.bddvar = c.left;
+    auto e = std::make_unique<Bddexpression>("x", nullptr, bdd(), bdd(), 0);
+    e->wood = &wood;
+    e->abstraction = 0;
+    e->bddvar = c.left;
     ::testing::internal::CaptureStderr();
-    wood.learn_expression(&e);
+    wood.learn_expression(std::move(e));
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("INTERNAL ERROR in Bddexpressionwood::learn_expression():\n"), std::string::npos);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
@@ -52,14 +53,11 @@ TEST_F(forest, ReplacingAnEquationMovesItsReadersAndKeepsTheOldOneAlive) {
   EXPECT_TRUE(wood.readers[idx("a")].empty());
   EXPECT_EQ(wood.readers[idx("b")], std::set<long>{idx("x")});
   EXPECT_EQ(first->name, "x");  // still valid: replaced equations are not freed early
-
-  wood.learn_expression(second);  // the same equation again changes nothing
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(wood.define("x", m.Bdd_one(), var("a"), 0, 0), nullptr);  // no variable: refused
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no left member"), std::string::npos);
+  EXPECT_EQ(at("x"), second);
   EXPECT_EQ(wood.exp_number(), 1);
-  EXPECT_EQ(wood.readers[idx("b")], std::set<long>{idx("x")});
-
-  wood.learn_expression(first);  // back again: owned once, freed once
-  EXPECT_EQ(at("x"), first);
-  EXPECT_EQ(wood.readers[idx("a")], std::set<long>{idx("x")});
 }
 
 TEST_F(forest, ExpCountsEquationsInIndexOrderAndReportsBadNumbers) {
@@ -98,8 +96,8 @@ TEST_F(forest, CopiesShareFunctionsButNotEquations) {
   Bddexpressionwood copy(&wood);
   ASSERT_EQ(copy.exp_number(), 2);
   for (long i : {idx("x"), idx("y")}) {
-    Bddexpression* src = wood.Exp_table()[i];
-    Bddexpression* dst = copy.Exp_table()[i];
+    Bddexpression* src = wood.equation(i);
+    Bddexpression* dst = copy.equation(i);
     EXPECT_NE(src, dst);
     EXPECT_EQ(dst->wood, &copy);
     EXPECT_EQ(dst->name, src->name);
@@ -127,7 +125,7 @@ TEST_F(forest, TextFormShowsTheEquationAsASumOfProducts) {
   address << static_cast<const void*>(x);
   EXPECT_EQ(text.str(), "(" + address.str() + ") <x> [type:1]x = !b + !a  weight: 1 usertype: 1");
 
-  Bddexpression detached("d", nullptr, bdd(), bdd(), 0, 0);
+  Bddexpression detached("d", nullptr, bdd(), bdd(), 0);
   detached.expdef = "f";
   std::ostringstream abstract;
   abstract << detached;
