@@ -106,8 +106,6 @@ class bddpp_manager {
   std::string Name_var_by_bdd(const bdd& f);
   bdd_node* Find_or_create_bdd_node(long index, int then_link, int else_link, bdd_node* then_node,
                                     bdd_node* else_node, int& link);
-  void Map_integrate(bdd_node* n);
-  void Map_suppress(bdd_node* n);
   // Frees every node that no handle and no parent holds; the work follows the
   // number of such nodes, not the size of the map.
   void Bdd_gc();

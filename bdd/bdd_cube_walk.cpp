@@ -17,7 +17,7 @@ bool Append_cube_text(const bdd& f, const char* op_and, const char* op_not,
     out += link == bdd_link_normal ? "1" : "0";
     return true;
   }
-  const std::vector<std::string>& names = n->manager->names;
+  const std::vector<std::string>& names = n->owner()->names;
   const std::size_t mark = out.size();
   bool first = true;
   while (!is_terminal(n)) {

@@ -20,8 +20,9 @@ bddpp_manager::bddpp_manager()
       index_of_id(initial_capacity, 0),
       id_of_index(initial_capacity, 0),
       gc_calls(0),
-      node_one(nullptr) {
-  node_one = new (pool_.allocate()) bdd_node(this, 1, -1, 1, 1, nullptr, nullptr);
+      node_one(nullptr),
+      pool_(this) {
+  node_one = new (pool_.allocate()) bdd_node(1, -1, 1, 1, nullptr, nullptr);
 }
 
 bddpp_manager::~bddpp_manager() {
@@ -36,12 +37,9 @@ bddpp_manager::~bddpp_manager() {
 }
 
 bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node) {
-  // Built without a manager so that the constructor does not search the map
-  // again for a key that the caller has just looked up in vain.
   // Global ids wrap within 31 bits: they only label nodes in diagnostics.
-  bdd_node* n = new (pool_.allocate()) bdd_node(
-      nullptr, next_global_id & 0x7FFFFFFF, id, 0, else_link, then_node, else_node);
-  n->manager = this;
+  bdd_node* n = new (pool_.allocate())
+      bdd_node(next_global_id & 0x7FFFFFFF, id, 0, else_link, then_node, else_node);
   map.insert_new(n);
   ++next_global_id;
   note_unreferenced(n);
@@ -189,12 +187,5 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
   ++else_node->refs_number;
   return n;
 }
-
-void bddpp_manager::Map_integrate(bdd_node* n) {
-  map.insert_or_replace(n);
-  candidates_overflow_ = true;  // made outside the operations: only a full walk sees it
-}
-
-void bddpp_manager::Map_suppress(bdd_node* n) { map.remove_key_of(n); }
 
 std::string bddpp_manager::Bdd_version() { return "4.7"; }

@@ -52,7 +52,7 @@ void bddpp_manager::Print_sop(const char* op_or, const char* op_and, const char*
 }
 
 void Print_debug_bdd(std::ostream& os, bdd f) {
-  f.node->manager->Print_sop(" + ", " . ", "!", "", os, f, 0);
+  f.node->owner()->Print_sop(" + ", " . ", "!", "", os, f, 0);
 }
 
 void bddpp_manager::Chars(char ch, int count, std::ostream& os) {

@@ -29,7 +29,7 @@ bool bddpp_manager::is_cube_edge(edge e) const {
 }
 
 int bddpp_manager::Bdd_node_depends_on(bdd_node* x, bdd_node* y) {
-  if (x == nullptr || y == nullptr || x->manager != this || y->manager != this) {
+  if (x == nullptr || y == nullptr || x->owner() != this || y->owner() != this) {
     Diagnostics().error(
         "Error in bddpp_manager::Bdd_node_depends_on():  bad Bdd manager or bdd(s) not "
         "initialized!");
@@ -88,7 +88,7 @@ int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
   // Fixed entries are followed down one path; from the first free entry on, both
   // branches are evaluated, and shared nodes are evaluated once.
   auto check = [&](const bdd_node* n) {
-    if (n == nullptr || n->manager == nullptr || n->id < -1 ||
+    if (n == nullptr || n->id < -1 ||
         (n->id >= 0 && (index_of(n) < 0 || index_of(n) >= variables_number))) {
       Diagnostics().fatal("error in bddpp_manager::Bdd_eval(): unknown bdd type ...");
     }
@@ -126,8 +126,7 @@ namespace {
 
 // The self-test of one node, each shared node below it checked once.
 bool node_correct(const bdd_node* n, std::unordered_set<const bdd_node*>& passed) {
-  const bddpp_manager* m = n->manager;
-  if (m == nullptr) return false;
+  const bddpp_manager* m = n->owner();
   if (n->id == -1) return true;
   if (n->id < 0 || n->id >= m->variables_number) return false;
   if (passed.count(n) != 0) return true;

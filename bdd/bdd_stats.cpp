@@ -73,7 +73,7 @@ bool bddpp_manager::Bdd_check_invariants(std::ostream& err) {
   std::size_t seen = 0;
   map.for_each([&](bdd_node* n) {
     ++seen;
-    if (n->manager != this) fail(n, "belongs to another manager");
+    if (n->owner() != this) fail(n, "belongs to another manager");
     if (n->id < 0 || n->id >= variables_number) return fail(n, "variable id out of range");
     if (n->then_node == nullptr || n->else_node == nullptr) return fail(n, "missing child");
     if (n->then_node == n->else_node && n->else_link_type == 1) fail(n, "equal children");

@@ -1,10 +1,12 @@
 #pragma once
-// Storage for nodes: blocks of node-sized slots, filled in address order and
-// then reused through a free list, so that a node costs no allocator header and
-// a collection can read the nodes in the order they lie in memory. Under
-// AddressSanitizer every node is a separate allocation instead, so that a use
-// after collection is reported; the pool then cannot be walked.
-#include <algorithm>
+// Storage for nodes: 2 MB blocks aligned on their size (huge pages, where the
+// system has them), filled in address order and then reused through a free
+// list, so that a node costs no allocator header and a collection can read the
+// nodes in the order they lie in memory. The first slot of a block names the
+// owner, so that a node finds its manager from its address. Under
+// AddressSanitizer every node is a separate allocation after its own owner
+// slot instead, so that a use after collection is reported; the pool then
+// cannot be walked.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,7 +29,7 @@ class bdd_node_pool {
   // Variable id of a slot on the free list.
   static constexpr std::int32_t free_id = -2;
 
-  bdd_node_pool() = default;
+  explicit bdd_node_pool(bddpp_manager* owner) : owner_(owner) {}
   ~bdd_node_pool();
   bdd_node_pool(const bdd_node_pool&) = delete;
   bdd_node_pool& operator=(const bdd_node_pool&) = delete;
@@ -46,6 +48,13 @@ class bdd_node_pool {
   // Marks the slot free (its id becomes free_id) and keeps it for reuse; the
   // slot freed last is reused first.
   void deallocate(bdd_node* n);
+  // The owner named when the pool that holds n was made.
+  static bddpp_manager* owner_of(const bdd_node* n) {
+    const auto address = reinterpret_cast<std::uintptr_t>(n);
+    const std::uintptr_t header =
+        walkable ? address & ~(block_bytes - 1) : address - sizeof(bdd_node);
+    return reinterpret_cast<const block_header*>(header)->owner;
+  }
   // Slots handed out at least once: what a walk reads.
   std::size_t slots_in_use() const;
   std::size_t memory_bytes() const;
@@ -55,17 +64,23 @@ class bdd_node_pool {
   template <class F>
   void for_each_slot_downwards(F&& f) const {
     for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b) {
-      bdd_node* const block = *b;
-      bdd_node* n = block + slots_per_block;
+      bdd_node* const first = *b + 1;
+      bdd_node* n = *b + slots_per_block;
       if (fresh_ != fresh_end_ && fresh_end_ == n) n = fresh_;
-      while (n != block) f(--n);
+      while (n != first) f(--n);
     }
   }
 
  private:
-  static constexpr std::size_t slots_per_block = 1u << 12;  // 160 KB blocks: few allocator calls
+  struct block_header {
+    bddpp_manager* owner;
+  };
+  static_assert(sizeof(block_header) <= sizeof(bdd_node), "the owner fits in one slot");
+  static constexpr std::size_t block_bytes = std::size_t{2} << 20;
+  static constexpr std::size_t slots_per_block = block_bytes / sizeof(bdd_node);
   void* allocate_in_new_block();
 
+  bddpp_manager* owner_;
   std::vector<bdd_node*> blocks_;  // in increasing address order
   bdd_node* free_ = nullptr;       // free list, linked through then_node
   bdd_node* fresh_ = nullptr;      // never used slots of the newest block

@@ -152,10 +152,15 @@ TEST_F(BddTest, StructuralSelfTestAndTranslation) {
   EXPECT_EQ(f.node->is_correct(), 1);
   EXPECT_EQ(m.node_one->is_correct(), 1);
   {
-    // A node outside any manager fails; its destructor gives back the two child counts.
-    m.node_one->refs_number += 2;
-    bdd_node loose(nullptr, 99, 0, 0, 1, m.node_one, m.node_one);
-    EXPECT_EQ(loose.is_correct(), 0);
+    // A node whose variable stands below its children's fails, and so does one
+    // with an unknown variable; each is put back at once.
+    bdd_node* n = f.node;
+    const std::int32_t id = n->id;
+    for (std::int32_t bad : {static_cast<std::int32_t>(w.node->id), std::int32_t{99}}) {
+      n->id = bad;
+      EXPECT_EQ(n->is_correct(), 0) << bad;
+      n->id = id;
+    }
   }
   // Shared subdiagrams are checked once: a chain of 60 levels of x XOR ... answers at once.
   for (int i = 0; i < 60; ++i) m.New_var_last("p" + std::to_string(i));
