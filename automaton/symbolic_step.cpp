@@ -308,6 +308,56 @@ class symbolic_split {
   std::shared_ptr<const case_equations> root_;
 };
 
+// Cubes of literals that all hold the literals a state decided, `base`: the cube of those is
+// placed once per step, bottom up, keeping every suffix, and the cube of a case starts from
+// the suffix below its own lowest-placed literal (its highest index). The literals of a case
+// are on other variables than those of `base`. The cubes are those of Bdd_cube_of_literals.
+class cube_builder {
+ public:
+  cube_builder(bddpp_manager* m, literal_list& base) : m_(m), base_(base) {
+    std::sort(base_.begin(), base_.end());
+    suffix_.resize(base_.size() + 1);
+    suffix_[base_.size()] = {m_->node_one, bdd_link_normal};
+    for (std::size_t k = base_.size(); k-- > 0;) suffix_[k] = place(base_[k], suffix_[k + 1]);
+  }
+
+  bdd cube_with(literal_list& extra) {
+    std::sort(extra.begin(), extra.end());
+    std::size_t k = 0;
+    if (!extra.empty()) {
+      const long highest = extra.back().first;
+      k = static_cast<std::size_t>(
+          std::upper_bound(base_.begin(), base_.end(), std::make_pair(highest, 2)) - base_.begin());
+    }
+    edge at = suffix_[k];
+    // The literals above the suffix, from the highest index down.
+    auto b = base_.rend() - static_cast<std::ptrdiff_t>(k);
+    auto e = extra.rbegin();
+    while (b != base_.rend() || e != extra.rend()) {
+      const bool from_base = e == extra.rend() || (b != base_.rend() && b->first > e->first);
+      at = place(from_base ? *b++ : *e++, at);
+    }
+    return bdd(m_, at.second, at.first);
+  }
+
+ private:
+  using edge = std::pair<bdd_node*, int>;
+  edge place(const std::pair<long, int>& literal, edge below) {
+    int link = bdd_link_normal;
+    bdd_node* n =
+        literal.second != 0
+            ? m_->Find_or_create_bdd_node(literal.first, below.second, bdd_link_inverse, below.first,
+                                          m_->node_one, link)
+            : m_->Find_or_create_bdd_node(literal.first, bdd_link_inverse, below.second,
+                                          m_->node_one, below.first, link);
+    return {n, link};
+  }
+
+  bddpp_manager* m_;
+  literal_list& base_;
+  std::vector<edge> suffix_;  // suffix_[k]: the cube of base_[k..]
+};
+
 // The cases of one step: what the split gave, with what the state decided.
 void assemble(b_automaton& a, const literal_list& base, const std::vector<split_case>& split,
               std::vector<b_autom_case>& cases) {
@@ -315,13 +365,14 @@ void assemble(b_automaton& a, const literal_list& base, const std::vector<split_
   const long n = a.nb_state_vars();
   cases.clear();
   cases.reserve(split.size());
-  literal_list next, outs;
+  literal_list base_next, base_outs, next, outs;
+  for (const auto& literal : base) (literal.first < n ? base_next : base_outs).push_back(literal);
+  cube_builder next_cubes(m, base_next), out_cubes(m, base_outs);
   for (const split_case& s : split) {
     next.clear();
     outs.clear();
-    for (const literal_list* list : {&base, &s.decided})
-      for (const auto& literal : *list) (literal.first < n ? next : outs).push_back(literal);
-    cases.push_back({s.cond, Bdd_cube_of_literals(*m, next), Bdd_cube_of_literals(*m, outs)});
+    for (const auto& literal : s.decided) (literal.first < n ? next : outs).push_back(literal);
+    cases.push_back({s.cond, next_cubes.cube_with(next), out_cubes.cube_with(outs)});
     for (long k : s.undecided) {
       if (k >= 0) a.diagnostics().trace("no possible evaluation for index ", k);
       else a.diagnostics().trace("no possible evaluation for output index ", -1 - k);
@@ -649,15 +700,20 @@ bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
   auto found = memo.splits.find(memo.key);
   if (found == memo.splits.end()) {
     symbolic_step_memo::split_entry entry;
-    std::vector<open_equation> open;
     for (long p : memo.place_by_rank) {
       const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
-      if (exp.node == nullptr) continue;
-      const symbolic_step_memo::equation& q = memo.by_dependency[static_cast<std::size_t>(p)];
-      open.push_back({q.index, q.rank, exp});
-      entry.held.push_back(exp);
+      if (exp.node != nullptr) entry.held.push_back(exp);
     }
-    if (!remembered_split(a, memo, entry.cases)) entry.cases = symbolic_split(a, open).run();
+    if (!remembered_split(a, memo, entry.cases)) {
+      std::vector<open_equation> open;
+      for (long p : memo.place_by_rank) {
+        const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
+        if (exp.node == nullptr) continue;
+        const symbolic_step_memo::equation& q = memo.by_dependency[static_cast<std::size_t>(p)];
+        open.push_back({q.index, q.rank, exp});
+      }
+      entry.cases = symbolic_split(a, open).run();
+    }
     if (memo.splits.size() >= max_splits) memo.splits.clear();
     found = memo.splits.emplace(memo.key, std::move(entry)).first;
   }

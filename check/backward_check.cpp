@@ -1,9 +1,12 @@
 // Backward always-false check: the set of (state, inputs) combinations from
 // which the output can become 1 grows pass after pass until it stops growing
 // or covers the initial state.
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "bdd/bdd_cube_walk.h"
 #include "check/check_kinds.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
@@ -48,6 +51,25 @@ class flattened_equations {
   std::vector<bdd> functions;
 };
 
+// The set as Print_debug_bdd writes it: the cubes that Bdd_satisfy peels off it one after the
+// other, joined by " + ", each with " . " and "!"; "0" for the empty set. Each cube is written
+// as it is found, from its path, without a cover list or a literal array.
+void write_sum_of_cubes(bddpp_manager* m, const bdd& set, std::ostream& os) {
+  if (m->Bdd_is_zero_tautologic(set)) {
+    os << '0';
+    return;
+  }
+  std::string text;
+  for (bdd rest = set; !m->Bdd_is_zero_tautologic(rest);) {
+    const bdd cube = m->Bdd_satisfy(rest);
+    rest = m->Bdd_and(rest, m->Bdd_not(cube));
+    if (!text.empty()) os << " + ";
+    text.clear();
+    Append_cube_text(cube, " . ", "!", "", text);
+    os << text;
+  }
+}
+
 const char* const covered_text =
     "initial state reached: it exists a way to one or several states verifying the property ...";
 const char* const not_covered_text = "No covering of initial state: property always false!";
@@ -87,7 +109,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   result_report report(rst_path, name, " IS ALWAYS FALSE (by backtrack approach)");
   auto write_pass = [&](long pass) {
     report.stream() << "PASS " << pass << ": Property= ";
-    Print_debug_bdd(report.stream(), set);
+    write_sum_of_cubes(m, set, report.stream());
     report.end_line();
     stats.cases = pass;
   };
