@@ -72,10 +72,11 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       reached = model->initial_state();
       frontier = reached;
       rings.assign(1, reached);
-      // Sifting shaped the functions and the clusters. During the traversal the
-      // node count grows mostly with the rings kept for the runs, which a new
-      // order would not shrink: a deep counter would sift again and again.
-      model->manager().Bdd_set_auto_reorder(false);
+      // Sifting shaped the functions and the clusters; during the traversal it
+      // waits for a larger manager. The node count then grows mostly with the
+      // rings kept for the runs, which a new order hardly shrinks: from the
+      // building's threshold a deep counter (s420) sifts again and again.
+      model->manager().Bdd_set_auto_reorder(true, params.traversal_reorder_floor);
     }
     bddpp_manager& m = model->manager();
     while (!m.Bdd_is_zero_tautologic(frontier)) {

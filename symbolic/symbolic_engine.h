@@ -27,6 +27,9 @@ struct symbolic_params {
   std::size_t node_limit = 8'000'000;
   // Nodes allowed in one cluster of the transition relation.
   std::size_t cluster_limit = 2'500;
+  // Live nodes at which the traversal first sifts the order again (then at twice
+  // what the last sifting left).
+  std::size_t traversal_reorder_floor = 200'000;
 };
 
 // How far a traversal went, for the reports and the batch program.

@@ -52,6 +52,7 @@ transition_relation::transition_relation(traversal_model& model, std::size_t clu
 
   std::vector<part> parts;
   for (int k = 0; k < model.latches(); ++k) {
+    model.ops().poll();
     part p;
     p.relation = m.Bdd_xnor(model.next_var(k), model.next_function(k));
     for (long id : m.set_of_id_depend_on(model.next_function(k)))
@@ -62,6 +63,7 @@ transition_relation::transition_relation(traversal_model& model, std::size_t clu
 
   std::vector<std::set<long>> reads;
   for (part& p : parts) {
+    model.ops().poll();
     if (!clusters_.empty()) {
       bdd merged = m.Bdd_and(clusters_.back(), p.relation);
       if (model.ops().node_count(merged) <= cluster_limit) {
