@@ -20,7 +20,7 @@ struct sat_params {
   // BMC looks for a shorter run than the proof engine's while each clock takes
   // at most this many conflicts (a bound that gives the same run every time),
   // and for at most refind_seconds.
-  int refind_conflicts = 1000;
+  int refind_conflicts = 100;
   double refind_seconds = 2.0;
   // Told about internal errors (an answer that fails its own check); may be empty.
   std::function<void(const std::string&)> report_bug;
