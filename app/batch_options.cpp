@@ -223,7 +223,7 @@ std::string batch_help_text() {
              "          symbolic  on sets of states: the reachable states once per\n"
              "                    circuit, then every question from them\n"
              "          sat       the SAT engine\n"
-             "          auto      symbolic, then sat once its node budget is spent\n"
+             "          auto      symbolic and sat in turns of growing length\n"
              "        Default: auto. The exhaustive checks always run state by state.\n"
              "    --json\n"
              "        Print one JSON object per line instead, with the members file,\n"

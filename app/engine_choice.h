@@ -5,8 +5,8 @@
 
 // Which engine answers the checks: the explicit one (state by state, the
 // window's default), the symbolic one (sets of states), the SAT one, or the
-// batch program's default, symbolic and then SAT once the symbolic engine's
-// budget is spent. The exhaustive checks always run on the explicit engine.
+// batch program's default, the symbolic and SAT engines taking turns on each
+// question. The exhaustive checks always run on the explicit engine.
 enum class engine_choice { explicit_states, symbolic, sat, automatic };
 
 const char* engine_option_name(engine_choice engine);  // "explicit", "symbolic", "sat", "auto"

@@ -1,5 +1,8 @@
 #include "app/engine_dispatch.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "automaton/b_automaton.h"
 #include "check/result_report.h"
 #include "check/witness_report.h"
@@ -58,12 +61,58 @@ void engine_dispatch::forget_circuit() {
   symbolic_.reset();
   sat_.reset();
   symbolic_for_ = nullptr;
+  symbolic_spent_ = 0;
+  sat_spent_ = 0;
 }
 
 property_result engine_dispatch::sat_answer(b_automaton& automaton, int output_index,
                                             property_kind kind, const run_control& control) {
   if (!sat_) sat_ = std::make_unique<sat_engine>(automaton, sat_params{});
   return sat_->check(output_index, kind, control);
+}
+
+// `auto`: the symbolic engine and the SAT engine take turns, each for a slice
+// of time that doubles every round of a question, until one decides it. The
+// turn goes to the engine that has spent less time on the circuit so far, so
+// neither costs much more than the other: a circuit within the traversal's
+// reach pays about twice its traversal at worst (which goes on where its last
+// slice stopped), and one beyond it (a deep counter, too many latches) is left
+// to the SAT engine after a slice. Past the node budget the SAT engine answers.
+property_result engine_dispatch::turns_answer(b_automaton& automaton, int output_index,
+                                              property_kind kind, const run_control& control,
+                                              const char*& engine) {
+  using clock = std::chrono::steady_clock;
+  engine = "symbolic";
+  if (symbolic_->stats().complete) return symbolic_->check(output_index, kind, control);
+  std::string states;  // the states the traversal has found, for an unknown verdict
+  for (double slice = first_slice_seconds;; slice *= 2) {
+    if (symbolic_->over_budget()) {
+      engine = "sat";
+      return sat_answer(automaton, output_index, kind, control);
+    }
+    const bool symbolic_turn = symbolic_spent_ <= sat_spent_;
+    run_control turn = control;
+    const auto start = clock::now();
+    turn.deadline = std::min(control.deadline, start + std::chrono::duration_cast<clock::duration>(
+                                                           std::chrono::duration<double>(slice)));
+    property_result answer = symbolic_turn ? symbolic_->check(output_index, kind, turn)
+                                           : sat_answer(automaton, output_index, kind, turn);
+    (symbolic_turn ? symbolic_spent_ : sat_spent_) +=
+        std::chrono::duration<double>(clock::now() - start).count();
+    engine = symbolic_turn ? "symbolic" : "sat";
+    if (symbolic_turn) states = answer.reachable_states;
+    if (answer.verdict != verdict_kind::unknown) {
+      // A run found before a turn ended decides; only the user's limit is a stop to report.
+      if (!control.should_stop()) answer.reason.clear();
+      return answer;
+    }
+    if (control.should_stop()) {
+      answer.reason = control.stop != nullptr && control.stop->load() ? "interrupted" : "time limit";
+      answer.reachable_states = states;
+      engine = "symbolic";
+      return answer;
+    }
+  }
 }
 
 engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
@@ -114,14 +163,10 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
     answer = sat_answer(automaton, output_index, property, control);
     result.engine = "sat";
   } else {
-    answer = symbolic_->check(output_index, property, control);
-    result.engine = "symbolic";
-    // `auto`: once the symbolic engine has spent its node budget, the SAT engine answers.
-    if (choice_ == engine_choice::automatic && answer->verdict == verdict_kind::unknown &&
-        symbolic_->over_budget()) {
-      answer = sat_answer(automaton, output_index, property, control);
-      result.engine = "sat";
-    }
+    answer = choice_ == engine_choice::automatic
+                 ? turns_answer(automaton, output_index, property, control, result.engine)
+                 : symbolic_->check(output_index, property, control);
+    if (choice_ != engine_choice::automatic) result.engine = "symbolic";
   }
 
   result.stats.seconds = clock.seconds();

@@ -55,6 +55,8 @@ class engine_dispatch {
                                    b_automaton& automaton, int output_index,
                                    const run_control& control);
 
+  property_result turns_answer(b_automaton& automaton, int output_index, property_kind kind,
+                               const run_control& control, const char*& engine);
   property_result sat_answer(b_automaton& automaton, int output_index, property_kind kind,
                              const run_control& control);
 
@@ -62,4 +64,8 @@ class engine_dispatch {
   std::unique_ptr<symbolic_engine> symbolic_;
   std::unique_ptr<sat_engine> sat_;
   b_automaton* symbolic_for_ = nullptr;
+  // `auto`: the first turn of a question, and the time each engine spent on the circuit.
+  static constexpr double first_slice_seconds = 0.5;
+  double symbolic_spent_ = 0;
+  double sat_spent_ = 0;
 };

@@ -364,6 +364,22 @@ TEST_F(BatchRun, TimeLimitGivesUnknownAndStatusThree) {
             batch_all_hold);
 }
 
+TEST_F(BatchRun, AutoLeavesACircuitBeyondTheTraversalToTheSatEngine) {
+  // A 40-bit counter, 2^40 clocks deep for a traversal, beside a latch that
+  // stays 0: an invariant the SAT engine proves at once.
+  std::ostringstream blif;
+  blif << ".model deep\n.inputs x\n.outputs stuck\n.names c0 n0\n0 1\n.names c0 k0\n1 1\n";
+  for (int i = 1; i < 40; ++i)
+    blif << ".names c" << i << " k" << i - 1 << " n" << i << "\n10 1\n01 1\n.names c" << i << " k"
+         << i - 1 << " k" << i << "\n11 1\n";
+  for (int i = 0; i < 40; ++i) blif << ".latch n" << i << " c" << i << " 0\n";
+  blif << ".names z nz\n1 1\n.latch nz z 0\n.names z stuck\n1 1\n.end\n";
+  std::ofstream(circuit_) << blif.str();
+  EXPECT_EQ(run({"--json", "-c", "always-false"}), batch_all_hold);
+  EXPECT_NE(out_.str().find("\"engine\":\"sat\",\"depth\":null"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\"states\":null"), std::string::npos) << out_.str();
+}
+
 TEST_F(BatchRun, CaseLimitStopsAfterTheNthCase) {
   // A two-bit counter counting while `en` is 1: `top` (state 3) is 1 in two transitions.
   std::ofstream(circuit_) << ".model counter\n.inputs en\n.outputs top\n.latch n0 s0 0\n"
