@@ -63,15 +63,18 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
   // Builds the model and runs the traversal to its end; throws `interrupted`.
   void traverse() {
-    if (!relation) {
-      // Built whole or not at all: a stop while building starts over at the next call.
-      model.reset();
+    if (!model) {
+      // Each part is built whole or not at all: a stop while building one starts
+      // that part over at the next call. The initial state is known first, so a
+      // run of one step decides even when a stop comes before the first image.
       model = std::make_unique<symbolic_detail::traversal_model>(automaton, this);
-      relation =
-          std::make_unique<symbolic_detail::transition_relation>(*model, params.cluster_limit);
       reached = model->initial_state();
       frontier = reached;
       rings.assign(1, reached);
+    }
+    if (!relation) {
+      relation =
+          std::make_unique<symbolic_detail::transition_relation>(*model, params.cluster_limit);
       // Sifting shaped the functions and the clusters; during the traversal it
       // waits for a larger manager. The node count then grows mostly with the
       // rings kept for the runs, which a new order hardly shrinks: from the
@@ -200,7 +203,7 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
     // A run already within the rings found still decides; that bounded work is
     // done without the control that just stopped the traversal.
     d.control = nullptr;
-    if (d.relation && !d.over_budget) {
+    if (d.model && !d.over_budget) {
       try {
         result = d.answer(output_index, kind);
       } catch (const interrupted&) {
