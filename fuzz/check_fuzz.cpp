@@ -1,0 +1,115 @@
+// Fuzz target: any bytes as a BLIF file, and on a small circuit read from them
+// every check on every output with every engine, the report written into a
+// file that lives in memory. Small: at most 5 latches, 5 inputs and 4 signals
+// that no table defines, so that the state space stays tiny; each check also
+// stops after 4 cases or 2 seconds. Besides crashes, hangs and leaks, it
+// aborts when the engines disagree on a known verdict or when a witness is
+// not a run of the circuit that shows what the check looks for.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <list>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "app/engine_dispatch.h"
+#include "automaton/b_automaton.h"
+#include "automaton/trace.h"
+#include "blif/blif_read.h"
+
+namespace {
+
+// The report file: an anonymous file in memory, opened again by its path.
+const std::string& report_path() {
+  static const std::string path = [] {
+    const int fd = memfd_create("quorvane-fuzz-report", 0);
+    if (fd < 0) std::abort();
+    return "/proc/self/fd/" + std::to_string(fd);
+  }();
+  return path;
+}
+
+struct check_case {
+  check_kind kind;
+  property_kind property;
+  bool exhaustive;
+};
+
+constexpr check_case check_cases[] = {
+    {check_kind::always_true, property_kind::always_true, false},
+    {check_kind::always_false, property_kind::always_false, false},
+    {check_kind::exists_true, property_kind::exists_true, false},
+    {check_kind::exists_false, property_kind::exists_false, false},
+    {check_kind::exh_exists_true, property_kind::exists_true, true},
+    {check_kind::exh_exists_false, property_kind::exists_false, true},
+    {check_kind::backward_always_false, property_kind::always_false, false},
+};
+
+bool holds_at(property_kind property, std::int8_t value) {
+  switch (property) {
+    case property_kind::always_true: return value != 1;
+    case property_kind::always_false: return value != 0;
+    case property_kind::exists_true: return value == 1;
+    case property_kind::exists_false: return value == 0;
+  }
+  return false;
+}
+
+void check_witness(b_automaton& automaton, const circuit_trace& run, int output,
+                   property_kind property) {
+  if (run.steps.empty() || !replay_trace(automaton, run).empty()) std::abort();
+  if (!holds_at(property, run.steps.back().outputs[static_cast<std::size_t>(output)]))
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::ostringstream log;
+  std::ostringstream err;
+  diag_sink quiet;
+  quiet.stream = &err;
+  quiet.quiet = true;
+  blif_circuit circuit =
+      read_blif_text(std::string(reinterpret_cast<const char*>(data), size), "fuzz.blif", log, quiet);
+  if (!circuit.ok()) return 0;
+  b_automaton& automaton = *circuit.automaton;
+  automaton.sort();
+  if (automaton.nb_state_vars() > 5 || automaton.nb_inputs() > 5 ||
+      free_signal_indices(automaton).size() > 4 || automaton.nb_outputs() > 4)
+    return 0;
+  automaton.show_message = [](const std::string&) {};
+
+  std::list<std::string> output_names;
+  for (int k = 0; k < automaton.nb_outputs(); ++k) output_names.push_back(automaton.nom_output(k));
+  engine_dispatch engines[] = {engine_dispatch(engine_choice::explicit_states),
+                               engine_dispatch(engine_choice::symbolic),
+                               engine_dispatch(engine_choice::sat)};
+  for (int k = 0; k < automaton.nb_outputs(); ++k) {
+    // The verdict of each property, whichever check and engine decided it first.
+    std::optional<verdict_kind> known_of[4];
+    for (const check_case& c : check_cases) {
+      std::optional<verdict_kind>& known = known_of[static_cast<int>(c.property)];
+      for (engine_dispatch& engine : engines) {
+        check_params params;
+        params.max_cases = 4;
+        params.control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const engine_check_result result =
+            engine.run(c.kind, report_path(), &automaton, output_names, k, params);
+        if (!result.stats.report_written) std::abort();
+        const verdict_kind verdict = result.stats.outcome();
+        if (result.stats.witness) check_witness(automaton, *result.stats.witness, k, c.property);
+        if (verdict == verdict_kind::unknown) continue;
+        if (known && *known != verdict) std::abort();
+        known = verdict;
+        if (c.exhaustive) break;  // the exhaustive checks have a single engine
+      }
+    }
+  }
+  return 0;
+}
