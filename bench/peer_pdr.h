@@ -5,14 +5,16 @@
 // always-true fails exactly when it can be 0, always-false when it can be 1,
 // exists-true holds when it can be 1, exists-false when it can be 0.
 //
-// The peer runs as a process of its own; its time is given three ways: the
+// The peer runs as a process of its own; its time is given four ways: the
 // whole process, the process less the start-up of an empty run measured in the
-// same run (what reading, hashing and the search cost), and the search time the
-// peer reports itself.
+// same run (what reading, hashing and the search cost), the processor time of
+// the process (user and system, which a loaded machine does not inflate), and
+// the search time the peer reports itself (processor time too).
 #pragma once
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace peer_pdr {
 
 using clock_type = std::chrono::steady_clock;
@@ -31,21 +35,35 @@ inline double seconds_since(clock_type::time_point start) {
   return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-// Output of a shell command (standard error included) and its wall time.
+// Processor time (user and system) of the finished child processes so far.
+inline double children_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time of this process so far (the engines run on one thread).
+inline double own_cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Output of a shell command (standard error included), its wall and processor time.
 struct command_run {
   std::string text;
   double seconds = 0;
+  double cpu_seconds = 0;
 };
 
 inline command_run run_command(const std::string& command) {
   command_run out;
   const auto start = clock_type::now();
+  const double cpu_start = children_cpu_seconds();
   FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return out;
   char buffer[4096];
   while (fgets(buffer, sizeof buffer, pipe) != nullptr) out.text += buffer;
   pclose(pipe);
   out.seconds = seconds_since(start);
+  out.cpu_seconds = children_cpu_seconds() - cpu_start;
   return out;
 }
 
@@ -103,6 +121,7 @@ inline std::string negated_copy(const std::string& text, const std::vector<std::
 // One pdr run: the output positions it found a run to, and its times.
 struct pdr_run {
   double seconds = 0;      // the whole process
+  double cpu_seconds = 0;  // its processor time
   double own_seconds = 0;  // the time the peer reports for its search
   std::set<int> asserted;
   long undecided = -1;     // -1: no summary line (stopped by the time limit, or refused)
@@ -113,6 +132,7 @@ inline pdr_run run_pdr(const std::string& path, int limit_seconds) {
   const command_run r = run_command("timeout " + std::to_string(limit_seconds) +
                                     " berkeley-abc -c \"read_blif " + path + "; strash; pdr -a\"");
   out.seconds = r.seconds;
+  out.cpu_seconds = r.cpu_seconds;
   const std::regex asserted("Output +([0-9]+) was (trivially )?asserted");
   for (auto it = std::sregex_iterator(r.text.begin(), r.text.end(), asserted);
        it != std::sregex_iterator(); ++it)
@@ -129,7 +149,7 @@ inline pdr_run run_pdr(const std::string& path, int limit_seconds) {
 // always-true, always-false, exists-true, exists-false ('H' holds, 'F' fails).
 struct verdicts {
   bool decided = false;  // both runs ended with every output decided
-  double seconds = 0, own_seconds = 0;
+  double seconds = 0, cpu_seconds = 0, own_seconds = 0;
   std::vector<std::string> outputs;  // in file order
   std::map<std::string, std::string> letters;
 };
@@ -146,6 +166,7 @@ inline verdicts pdr_verdicts(const std::string& path, int limit_seconds) {
   const pdr_run can_be_one = run_pdr(path, limit_seconds);
   const pdr_run can_be_zero = run_pdr(negated, limit_seconds);
   out.seconds = can_be_one.seconds + can_be_zero.seconds;
+  out.cpu_seconds = can_be_one.cpu_seconds + can_be_zero.cpu_seconds;
   out.own_seconds = can_be_one.own_seconds + can_be_zero.own_seconds;
   out.decided = can_be_one.undecided == 0 && can_be_zero.undecided == 0;
   for (std::size_t i = 0; i < out.outputs.size(); ++i) {

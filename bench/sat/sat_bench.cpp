@@ -60,6 +60,7 @@ const property_kind kinds[] = {property_kind::always_true, property_kind::always
 // Our verdicts by output name: one letter per kind, 'H' holds, 'F' fails, '?' unknown.
 struct our_run {
   double seconds = 0;
+  double cpu_seconds = 0;
   std::map<std::string, std::string> verdicts;
   long undecided = 0;
   std::string bugs;
@@ -68,6 +69,7 @@ struct our_run {
 our_run run_ours(const std::string& path, int limit_seconds) {
   our_run out;
   const auto start = clock_type::now();
+  const double cpu_start = peer_pdr::own_cpu_seconds();
   blif_circuit c = load(path);
   if (!c.ok()) {
     out.bugs = "cannot read " + path;
@@ -89,12 +91,13 @@ our_run run_ours(const std::string& path, int limit_seconds) {
     out.verdicts[a.nom_output(k)] = letters;
   }
   out.seconds = seconds_since(start);
+  out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
   return out;
 }
 
 int compare(int limit_seconds, const std::string& part) {
   const double startup = peer_pdr::startup_seconds();
-  double ours_total = 0, peer_total = 0, peer_own_total = 0;
+  double ours_total = 0, peer_total = 0, peer_own_total = 0, ours_cpu = 0, peer_cpu = 0;
   long properties = 0, undecided = 0, disagreements = 0, peer_runs = 0;
   std::cout << "peer start-up (an empty run): " << std::fixed << std::setprecision(3) << startup
             << " s per process, taken off the peer's time in 'peer-su'\n";
@@ -124,7 +127,9 @@ int compare(int limit_seconds, const std::string& part) {
     undecided += ours.undecided;
     disagreements += differ;
     ours_total += ours.seconds;
+    ours_cpu += ours.cpu_seconds;
     peer_total += peer.seconds;
+    peer_cpu += peer.cpu_seconds;
     peer_own_total += peer.own_seconds;
     std::cout << std::left << std::setw(8) << name.substr(0, name.size() - 5) << std::right
               << std::setw(5) << peer.outputs.size() << std::fixed << std::setprecision(3)
@@ -147,7 +152,12 @@ int compare(int limit_seconds, const std::string& part) {
             << (peer_total > 0 ? ours_total / peer_total : 0.0) << " (processes), "
             << (peer_less_startup > 0 ? ours_total / peer_less_startup : 0.0)
             << " (less start-up), " << (peer_own_total > 0 ? ours_total / peer_own_total : 0.0)
-            << " (its own count; ours includes reading the circuit)\n";
+            << " (its own count; ours includes reading the circuit)\n"
+            << "processor time: ours " << std::setprecision(3) << ours_cpu << " s, peer processes "
+            << peer_cpu << " s, its own count " << peer_own_total << " s; ratio "
+            << std::setprecision(2) << (peer_cpu > 0 ? ours_cpu / peer_cpu : 0.0)
+            << " (processes), " << (peer_own_total > 0 ? ours_cpu / peer_own_total : 0.0)
+            << " (its own count)\n";
   return undecided == 0 && disagreements == 0 ? 0 : 1;
 }
 

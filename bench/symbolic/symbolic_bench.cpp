@@ -108,20 +108,17 @@ our_run run_ours(const std::string& path, const property_kind (&kinds)[N]) {
 
 struct peer_run {
   double seconds = 0;      // the whole process
+  double cpu_seconds = 0;  // its processor time
   double own_seconds = 0;  // the time the peer reports
 };
 
 peer_run run_peer(const std::string& path) {
   peer_run out;
-  const std::string command = "berkeley-abc -c \"read_blif " + path + "; strash; reach\" 2>&1";
-  const auto start = clock_type::now();
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::string text;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-  pclose(pipe);
-  out.seconds = seconds_since(start);
+  const peer_pdr::command_run r =
+      peer_pdr::run_command("berkeley-abc -c \"read_blif " + path + "; strash; reach\"");
+  out.seconds = r.seconds;
+  out.cpu_seconds = r.cpu_seconds;
+  const std::string& text = r.text;
   double own = 0;
   const std::regex time_line("Time = +([0-9.]+) sec");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), time_line);
@@ -152,7 +149,7 @@ long differences(const our_run& ours, const peer_pdr::verdicts& peer, std::strin
 int compare(const std::string& part) {
   constexpr int peer_pdr_seconds = 120;
   const double startup = peer_pdr::startup_seconds();
-  double ours_total = 0, peer_total = 0, peer_own_total = 0;
+  double ours_total = 0, peer_total = 0, peer_own_total = 0, ours_cpu = 0, peer_cpu = 0;
   long checks = 0, undecided = 0, disagreements = 0, peer_undecided = 0, circuits = 0;
   std::cout << "peer start-up (an empty run): " << std::fixed << std::setprecision(3) << startup
             << " s per process, taken off the peer's time in 'peer-su'\n";
@@ -163,8 +160,10 @@ int compare(const std::string& part) {
   for (const std::string& file : circuit_files(part)) {
     const std::string path = circuits_dir + "/" + file;
     const auto start = clock_type::now();
+    const double cpu_start = peer_pdr::own_cpu_seconds();
     const our_run ours = run_ours(path, all_kinds);
     const double our_seconds = seconds_since(start);
+    ours_cpu += peer_pdr::own_cpu_seconds() - cpu_start;
     const peer_run peer = run_peer(path);
     const peer_pdr::verdicts pdr = peer_pdr::pdr_verdicts(path, peer_pdr_seconds);
     std::string first;
@@ -172,6 +171,7 @@ int compare(const std::string& part) {
     ++circuits;
     ours_total += our_seconds;
     peer_total += peer.seconds;
+    peer_cpu += peer.cpu_seconds;
     peer_own_total += peer.own_seconds;
     checks += ours.checks;
     undecided += ours.undecided + (ours.read ? 0 : 1);
@@ -198,6 +198,8 @@ int compare(const std::string& part) {
             << (peer_total > 0 ? ours_total / peer_total : 0) << " (processes), "
             << (peer_less_startup > 0 ? ours_total / peer_less_startup : 0) << " (less start-up), "
             << (peer_own_total > 0 ? ours_total / peer_own_total : 0) << " (its own count)\n";
+  std::cout << "processor time: ours " << ours_cpu << " s, peer processes " << peer_cpu
+            << " s; ratio " << (peer_cpu > 0 ? ours_cpu / peer_cpu : 0) << '\n';
 
   const auto start = clock_type::now();
   const our_run s641 = run_ours(circuits_dir + "/iscas89/s641.blif", always_kinds);
