@@ -1,6 +1,7 @@
 #include "blif/blif_parser.h"
 
 #include <sstream>
+#include <utility>
 
 #include "blif/blif_equation.h"
 #include "blif/blif_lexer.h"
@@ -15,10 +16,10 @@ class_blif_parser::~class_blif_parser() {
 
 void class_blif_parser::preparse_text(const std::string& text) {
   status = 0;
-  const blif_declared_names names = collect_declarations(text, *diagnostics);
+  blif_declared_names names = collect_declarations(text, *diagnostics);
   const std::vector<blif_located_error> errors = declaration_errors(names);
   for (const auto& e : errors) alert_at(e.line, e.text);
-  if (errors.empty() && declare_circuit(names)) status = 1;
+  if (errors.empty() && declare_circuit(std::move(names))) status = 1;
 }
 
 void class_blif_parser::alert_at(long line, const std::string& text) const {
@@ -29,13 +30,10 @@ void class_blif_parser::alert_at(long line, const std::string& text) const {
   }
 }
 
-bool class_blif_parser::declare_circuit(const blif_declared_names& names) {
+bool class_blif_parser::declare_circuit(blif_declared_names&& names) {
   blif_layout layout = plan_layout(names);
-  std::set<std::string> inputs = names.inputs;
-  std::set<std::string> outputs = names.outputs;
-  std::set<std::string> locals = names.locals;
   auto declared = std::make_unique<b_autom_dec>(layout.state_vars, layout.next_state_vars,
-                                                inputs, outputs, locals);
+                                                names.inputs, names.outputs, names.locals);
   if (!declared->layout_ok()) {
     for (const auto& n : declared->duplicated_names()) {
       diagnostics->alert(blif_msg::signal_error(blif_msg::name_declared_twice, n));

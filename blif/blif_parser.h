@@ -87,7 +87,8 @@ class class_blif_parser {
   void alert_at(long line, const std::string& text) const;
 
  private:
-  bool declare_circuit(const struct blif_declared_names& names);
+  // Declares the collected names.
+  bool declare_circuit(struct blif_declared_names&& names);
 
   // For each current-state name of the file, the name of its state variable (a
   // fresh internal name when the file name is also a primary output).

@@ -116,7 +116,7 @@ struct collector {
     }
     if (switch_section(w)) return;
     switch (at) {
-      case section::inputs: declare(names.inputs, w); break;
+      case section::inputs: names.inputs.insert(w); break;
       case section::outputs: declare(names.outputs, w); break;
       case section::tables: table_word(w); break;
       case section::latch: latch_line(w); break;
@@ -205,18 +205,14 @@ std::vector<blif_located_error> declaration_errors(const blif_declared_names& na
 namespace {
 
 // Fresh internal names: the base name, a suffix with a ".", and a number when that
-// is taken.
+// is taken. Most circuits need none, so the names of the file are only gathered
+// when the first one is made.
 class fresh_names {
  public:
-  explicit fresh_names(const blif_declared_names& names) {
-    taken_.insert(names.inputs.begin(), names.inputs.end());
-    taken_.insert(names.outputs.begin(), names.outputs.end());
-    taken_.insert(names.locals.begin(), names.locals.end());
-    taken_.insert(names.next_states.begin(), names.next_states.end());
-    taken_.insert(names.current_states.begin(), names.current_states.end());
-  }
+  explicit fresh_names(const blif_declared_names& names) : names_(names) {}
 
   std::string make(const std::string& base, const char* suffix) {
+    if (!gathered_) gather();
     std::string name = base + suffix;
     for (int k = 2; contains(taken_, name); ++k) name = base + suffix + std::to_string(k);
     taken_.insert(name);
@@ -224,6 +220,17 @@ class fresh_names {
   }
 
  private:
+  void gather() {
+    taken_.insert(names_.inputs.begin(), names_.inputs.end());
+    taken_.insert(names_.outputs.begin(), names_.outputs.end());
+    taken_.insert(names_.locals.begin(), names_.locals.end());
+    taken_.insert(names_.next_states.begin(), names_.next_states.end());
+    taken_.insert(names_.current_states.begin(), names_.current_states.end());
+    gathered_ = true;
+  }
+
+  const blif_declared_names& names_;
+  bool gathered_ = false;
   std::set<std::string> taken_;
 };
 

@@ -18,7 +18,10 @@ struct blif_declared_names {
   std::set<std::string> locals;  // other names of `.names` lines
   std::list<std::string> next_states;  // first name of each latch line, file order
   std::list<std::string> current_states;  // second name of each latch line, file order
-  std::map<std::string, long> line_of;  // line of a name's last declaration (not locals)
+  // Line of a name's last declaration as an output or in a latch line. Errors are
+  // only ever located there: the `.inputs` line comes before both, and locals
+  // cause no declaration error.
+  std::map<std::string, long> line_of;
 };
 
 // A message about the file and the line it is about (0: no line).

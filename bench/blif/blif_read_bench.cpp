@@ -5,6 +5,7 @@
 // same file (berkeley-abc "read_blif") and print the ratio.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -86,7 +87,7 @@ void BM_read_generated(benchmark::State& state) {
 BENCHMARK(BM_read_generated)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)
     ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
-// --- Shapes with a time limit: one read (and, for the loop, its sort) each ---
+// --- Shapes with a time limit: one read and its sort each, as the programs do ---
 
 // One input whose name is `length` characters long, read by one table.
 std::string long_name_circuit(int length) {
@@ -134,52 +135,75 @@ double peer_read_seconds(const std::string& text) {
   return seconds;
 }
 
-// Reads `text` (and sorts it when `sort`), reports the seconds per read beside the
-// limit, whether it holds, and the ratio to the peer; prints one line per case.
+// The CPU seconds of this process so far: on a shared machine the wall time also
+// counts the other programs' turns.
+double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// What a program does after the read before it shows the outputs.
+enum class then { nothing, sort_finds_no_loop, sort_finds_a_loop };
+
+// Reads `text` (and sorts it, as the window and the batch program do), reports the
+// seconds per read beside the limit, whether it holds, and the ratio to the peer;
+// prints one line per case.
 void read_within(benchmark::State& state, const char* what, const std::string& text,
-                 double limit_seconds, bool sort) {
+                 double limit_seconds, then after) {
   std::ostringstream err;
   diag_sink quiet;
   quiet.stream = &err;
-  double total = 0;
+  double wall = 0;
+  double cpu = 0;
   for (auto _ : state) {
     const auto start = clock_type::now();
+    const double cpu_start = cpu_seconds();
     std::ostringstream log;
     blif_circuit circuit = read_blif_text(text, "bench.blif", log, quiet);
     if (!circuit.ok()) state.SkipWithError("read failed");
-    if (sort && circuit.ok() && circuit.automaton->sort().empty()) state.SkipWithError("no loop found");
-    total += seconds_since(start);
+    if (after != then::nothing && circuit.ok() &&
+        circuit.automaton->sort().empty() != (after == then::sort_finds_no_loop))
+      state.SkipWithError("the sort found what it should not");
     benchmark::DoNotOptimize(circuit.automaton.get());
+    circuit = blif_circuit();
+    wall += seconds_since(start);
+    cpu += cpu_seconds() - cpu_start;
   }
-  const double ours = total / static_cast<double>(state.iterations());
+  const double ours = wall / static_cast<double>(state.iterations());
+  const double ours_cpu = cpu / static_cast<double>(state.iterations());
   const double peer = peer_read_seconds(text);
   state.counters["seconds"] = ours;
+  state.counters["cpu_s"] = ours_cpu;
   state.counters["limit_s"] = limit_seconds;
   state.counters["within"] = ours < limit_seconds ? 1 : 0;
   state.counters["peer_s"] = peer;
   state.counters["ratio"] = peer > 0 ? ours / peer : 0;
   state.counters["file_kb"] = static_cast<double>(text.size()) / 1024.0;
-  std::printf("%s: %.3f s per read, limit %.3f s: %s; peer %.3f s, ratio %.2f\n", what, ours,
-              limit_seconds, ours < limit_seconds ? "within" : "OVER", peer, peer > 0 ? ours / peer : 0.0);
+  std::printf("%s: %.3f s per read (CPU %.3f s), limit %.3f s: %s; peer %.3f s, ratio %.2f\n",
+              what, ours, ours_cpu, limit_seconds, ours < limit_seconds ? "within" : "OVER", peer,
+              peer > 0 ? ours / peer : 0.0);
 }
 
 void BM_target_long_name(benchmark::State& state) {
-  read_within(state, "100,000-character name", long_name_circuit(100000), 0.1, false);
+  read_within(state, "100,000-character name", long_name_circuit(100000), 0.1,
+              then::sort_finds_no_loop);
 }
 BENCHMARK(BM_target_long_name)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_target_many_tables(benchmark::State& state) {
-  read_within(state, "100,000 tables", generated_circuit(100000), 1.0, false);
+  read_within(state, "100,000 tables", generated_circuit(100000), 1.0, then::sort_finds_no_loop);
 }
 BENCHMARK(BM_target_many_tables)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_target_wide_inputs(benchmark::State& state) {
-  read_within(state, "1,200,000 inputs on one line", wide_inputs_circuit(1200000), 2.0, false);
+  read_within(state, "1,200,000 inputs on one line", wide_inputs_circuit(1200000), 2.0,
+              then::sort_finds_no_loop);
 }
 BENCHMARK(BM_target_wide_inputs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_target_loop(benchmark::State& state) {
-  read_within(state, "20,000-signal loop, read and sorted", loop_circuit(20000), 0.5, true);
+  read_within(state, "20,000-signal loop", loop_circuit(20000), 0.5, then::sort_finds_a_loop);
 }
 BENCHMARK(BM_target_loop)->Unit(benchmark::kMillisecond)->Iterations(1);
 
