@@ -6,7 +6,7 @@ b_automaton::b_automaton(b_autom_dec* d, int* init)
       n_inputs(d->n_inputs),
       n_outputs(d->n_outputs),
       n_locals(d->n_locals),
-      wood(d->wood),
+      wood(d->wood_associee()),
       initial_values(d->n_state_vars, 0),
       dec(d) {
   if (init != nullptr) initial_values.assign(init, init + n_state_vars);

@@ -35,10 +35,10 @@ class b_autom_dec {
   // Frees the forest, then the manager. Every bdd handle of the circuit must be gone by then.
   ~b_autom_dec();
 
-  bddpp_manager* manager_associe() const { return manager; }
+  bddpp_manager* manager_associe() const { return manager.get(); }
   // Hands the caller's sink to the manager, and with it to the forest and the automaton.
   void set_diagnostics(const diag_sink& sink) { manager->Set_diagnostics(sink); }
-  Bddexpressionwood* wood_associee() const { return wood; }
+  Bddexpressionwood* wood_associee() const { return wood.get(); }
   long ident_associe(const std::string& name) const;  // variable index; -1 when unknown
 
   // Names declared more than once, in increasing byte order, each listed once.
@@ -54,10 +54,12 @@ class b_autom_dec {
   int n_inputs = 0;
   int n_outputs = 0;
   int n_locals = 0;
-  Bddexpressionwood* wood = nullptr;
 
  private:
-  bddpp_manager* manager = nullptr;
+  // Declared in this order so that the forest, whose equations hold handles of the manager,
+  // is freed first.
+  std::unique_ptr<bddpp_manager> manager;
+  std::unique_ptr<Bddexpressionwood> wood;
   std::vector<std::string> duplicates;
 };
 

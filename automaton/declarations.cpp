@@ -67,8 +67,8 @@ b_autom_dec::b_autom_dec(std::list<std::string>& states, std::list<std::string>&
   n_outputs = static_cast<int>(output_names.size());
   n_locals = static_cast<int>(local_names.size());
 
-  manager = new bddpp_manager();
-  wood = new Bddexpressionwood(manager);
+  manager = std::make_unique<bddpp_manager>();
+  wood = std::make_unique<Bddexpressionwood>(manager.get());
 
   // In layout order: every later index depends on each name taking a variable of its own.
   const std::vector<std::string>* groups[] = {&state_var_names, &next_state_var_names,
@@ -80,10 +80,7 @@ b_autom_dec::b_autom_dec(std::list<std::string>& states, std::list<std::string>&
     for (const std::string& name : *group) wood->New_var_last(name);
 }
 
-b_autom_dec::~b_autom_dec() {
-  delete wood;
-  delete manager;
-}
+b_autom_dec::~b_autom_dec() = default;
 
 long b_autom_dec::ident_associe(const std::string& name) const {
   return manager->Index_var_by_name(name);
