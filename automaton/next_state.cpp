@@ -23,7 +23,7 @@ bdd b_automaton::bdd_etat_init() {
 int b_automaton::etat_init(int* values) {
   for (int k = 0; k < n_state_vars; ++k) values[k] = initial_values[k];
   int total = wood->Nb_bdd_vars();
-  for (int i = n_state_vars; i < total; ++i) values[i] = 2;
+  for (int i = n_state_vars; i < total; ++i) values[i] = literal_free;
   return total;
 }
 
@@ -49,9 +49,9 @@ int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
   int ok = 1;
   for (long v : order) {
     Bddexpression* e = wood->equation(v);
-    int b = e->bddexp.node != nullptr ? m->Bdd_eval_for_literal(e->bddexp, out) : 2;
+    int b = e->bddexp.node != nullptr ? m->Bdd_eval_for_literal(e->bddexp, out) : literal_free;
     out[v] = b;
-    if (b != 2) continue;
+    if (b != literal_free) continue;
     ok = 0;
     if (report == 0) continue;
     message += "ERROR IN EVALUATION: \n\n";

@@ -50,7 +50,7 @@ constexpr std::size_t max_splits = 1 << 11;
 // values of their support no longer fit one key).
 constexpr std::size_t max_key_variables = 40;
 
-constexpr signed char value_free = 2;
+constexpr signed char value_free = literal_free;
 
 // True when f reads a variable of g: Bdd_reduce(f, g) leaves f unchanged otherwise, so the
 // (much more common) untouched equations skip the engine call and its support sets.

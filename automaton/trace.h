@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bdd/bdd_literals.h"
+
 class b_automaton;
 
-constexpr std::int8_t trace_free = 2;  // same meaning as 2 in a literal array
+constexpr std::int8_t trace_free = literal_free;  // a trace entry stores a literal value
 
 struct trace_step {
   std::vector<std::int8_t> state;    // one per latch, in latch order

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bdd/bdd_count.h"
+#include "bdd/bdd_literals.h"
 #include "bdd/detail/bdd_cache.h"
 #include "bdd/detail/bdd_edge.h"
 #include "bdd/detail/bdd_node.h"

@@ -10,14 +10,6 @@
 using bdd_detail::cache_op;
 using bdd_detail::edge;
 
-namespace {
-
-constexpr int literal_false = 0;
-constexpr int literal_true = 1;
-constexpr int literal_free = 2;
-
-}  // namespace
-
 void bddpp_manager::Bdd_node_to_literals(int link, bdd_node* n, int* values) {
   std::fill(values, values + variables_number, literal_free);
   if (n == nullptr) {

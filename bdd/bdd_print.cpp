@@ -18,7 +18,7 @@ std::string bddpp_manager::Print_product_to_String_pref_suff(const char* op_and,
   std::string text;
   bool first = true;
   for (long i = 0; i < variables_number; ++i) {
-    if (values[i] == 2) continue;
+    if (values[i] == literal_free) continue;
     if (!first) text += op_and;
     first = false;
     if (values[i] == 0) text += op_not;

@@ -93,14 +93,14 @@ int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
       Diagnostics().fatal("error in bddpp_manager::Bdd_eval(): unknown bdd type ...");
     }
   };
-  auto negate = [](int v, bool inverse) { return (inverse && v != 2) ? 1 - v : v; };
+  auto negate = [](int v, bool inverse) { return (inverse && v != literal_free) ? 1 - v : v; };
   std::unordered_map<const bdd_node*, int> done;
   auto rec = [&](auto& self, edge e) -> int {
     const bdd_node* n = bdd_detail::edge_node(e);
     check(n);
     while (n != node_one) {
       const int v = values[index_of(n)];
-      if (v == 2) break;
+      if (v == literal_free) break;
       e = v == 1 ? then_of(e) : else_of(e);
       n = bdd_detail::edge_node(e);
       check(n);
@@ -114,7 +114,7 @@ int bddpp_manager::Bdd_eval_for_literal(const bdd& f, int* values) {
       const edge regular = bdd_detail::edge_regular(e);
       const int t = self(self, then_of(regular));
       const int el = self(self, else_of(regular));
-      r = t == el ? t : 2;
+      r = t == el ? t : literal_free;
       done.emplace(n, r);
     }
     return negate(r, bdd_detail::edge_inverse(e));

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int unknown_value = 2;  // literal-array entry of a variable without a value
-
 // The concrete step of one state over a table of values. When an equation is
 // left undecided because a variable without an equation is still unknown, the
 // input cube is split on such a variable until every equation is decided.
@@ -34,7 +32,7 @@ class concrete_stepper {
   // `input_cube` under `state`, the cube with the split variable at 1 first.
   template <class F>
   void expand(const bdd& state, const bdd& input_cube, F&& on_transition) {
-    std::vector<int> current(variables, unknown_value);
+    std::vector<int> current(variables, literal_free);
     write_cube(m->Bdd_and(input_cube, state), current.data());
     expand_rec(input_cube, current, on_transition);
   }
@@ -47,7 +45,7 @@ class concrete_stepper {
  private:
   template <class F>
   void expand_rec(const bdd& cube, std::vector<int>& current, F& on_transition) {
-    std::vector<int> next(variables, unknown_value);
+    std::vector<int> next(variables, literal_free);
     if (step(current.data(), 0, next.data())) {
       on_transition(cube, next.data());
       return;
@@ -64,7 +62,7 @@ class concrete_stepper {
       current[static_cast<size_t>(v)] = value;
       expand_rec(m->Bdd_and(cube, value == 1 ? var : m->Bdd_not(var)), current, on_transition);
     }
-    current[static_cast<size_t>(v)] = unknown_value;
+    current[static_cast<size_t>(v)] = literal_free;
   }
 
   int step(int* in, int report, int* out) {
@@ -79,11 +77,11 @@ class concrete_stepper {
     long best = -1;
     for (size_t v = 0; v < variables; ++v) {
       Bddexpression* e = wood->equation(static_cast<long>(v));
-      if (e == nullptr || partial[v] != unknown_value) continue;
+      if (e == nullptr || partial[v] != literal_free) continue;
       bdd rest = m->Bdd_cube_reduce(e->bddexp, known);
       for (long index : m->set_of_index_depend_on(rest)) {
         if (index < 0 || static_cast<size_t>(index) >= variables) continue;
-        if (wood->equation(index) != nullptr || current[index] != unknown_value) continue;
+        if (wood->equation(index) != nullptr || current[index] != literal_free) continue;
         if (best < 0 || index < best) best = index;
       }
     }
@@ -126,7 +124,7 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
   const long output_var = m->Index_var_by_name(name);
   const long state_vars = automaton->nb_state_vars();
 
-  std::vector<int> initial(stepper.size(), unknown_value);
+  std::vector<int> initial(stepper.size(), literal_free);
   automaton->etat_init(initial.data());
   FSM_context start;
   start.define_manager(m);
