@@ -15,6 +15,7 @@
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
+#include "check/check_facts.h"
 
 namespace {
 
@@ -157,21 +158,10 @@ bool make_folders(const batch_options& options, std::ostream& messages) {
 
 // A failing "always" check and a holding "exists" check have a witness run.
 bool shows_a_case(check_kind kind, verdict_kind verdict) {
-  const bool exists = kind == check_kind::exists_true || kind == check_kind::exists_false ||
-                      kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
-  return verdict == (exists ? verdict_kind::holds : verdict_kind::fails);
+  return verdict == (facts_of(kind).exists ? verdict_kind::holds : verdict_kind::fails);
 }
 
-property_kind property_of_check(check_kind kind) {
-  switch (kind) {
-    case check_kind::always_true: return property_kind::always_true;
-    case check_kind::exists_true:
-    case check_kind::exh_exists_true: return property_kind::exists_true;
-    case check_kind::exists_false:
-    case check_kind::exh_exists_false: return property_kind::exists_false;
-    default: return property_kind::always_false;
-  }
-}
+property_kind property_of_check(check_kind kind) { return facts_of(kind).property; }
 
 // True when `run` is a run of the circuit whose last step shows the case the
 // check looks for on output `output_index`.

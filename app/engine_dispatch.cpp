@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "automaton/b_automaton.h"
+#include "check/check_facts.h"
 #include "check/result_report.h"
 #include "check/witness_report.h"
 #include "sat/sat_check.h"
@@ -25,19 +26,6 @@ constexpr engine_name engine_names[] = {
 
 bool is_exhaustive(check_kind kind) {
   return kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
-}
-
-property_kind property_of(check_kind kind) {
-  switch (kind) {
-    case check_kind::always_true:
-      return property_kind::always_true;
-    case check_kind::exists_true:
-      return property_kind::exists_true;
-    case check_kind::exists_false:
-      return property_kind::exists_false;
-    default:
-      return property_kind::always_false;  // always-false and backtrack
-  }
 }
 
 }  // namespace
@@ -154,7 +142,7 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
                                                   const run_control& control) {
   symbolic_for(automaton);
   exploration_clock clock;
-  const property_kind property = property_of(kind);
+  const property_kind property = facts_of(kind).property;
   engine_report report(rst_path, automaton, output_index, property,
                        kind == check_kind::backward_always_false);
   engine_check_result result;

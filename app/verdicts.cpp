@@ -1,61 +1,27 @@
 #include "app/verdicts.h"
 
-namespace {
+#include "check/check_facts.h"
 
-struct check_wording {
-  check_kind kind;
-  const char* name;
-  const char* holds;  // verdict non-zero
-  const char* fails;  // verdict 0
-};
+namespace {
 
 constexpr const char* results_in = " \n\nresults in ";
 
-// The backward check fails with the wording of "Always FALSE", and the
-// exhaustive checks word their verdicts like the plain exists checks.
-constexpr std::array<check_wording, 7> wordings = {{
-    {check_kind::always_true, "always-true", " always true: \n\n PROPERTY VERIFIED!",
-     " always true: FALSE PROPERTY!"},
-    {check_kind::always_false, "always-false", " always false: \n\n PROPERTY VERIFIED!",
-     " always false: FALSE PROPERTY!"},
-    {check_kind::backward_always_false, "backtrack", " always false by backtract: \n\n PROPERTY VERIFIED!",
-     " always false: FALSE PROPERTY!"},
-    {check_kind::exists_true, "exists-true", " exists as true: \n\n PROPERTY VERIFIED!",
-     " exists as true: FALSE PROPERTY!"},
-    {check_kind::exists_false, "exists-false", " exists as false: \n\n PROPERTY VERIFIED!",
-     " exists as false: FALSE PROPERTY!"},
-    {check_kind::exh_exists_true, "exh-exists-true", " exists as true: \n\n PROPERTY VERIFIED!",
-     " exists as true: FALSE PROPERTY!"},
-    {check_kind::exh_exists_false, "exh-exists-false",
-     " exists as false: \n\n PROPERTY VERIFIED!", " exists as false: FALSE PROPERTY!"},
-}};
-
-const check_wording& wording_of(check_kind kind) {
-  for (const check_wording& w : wordings) {
-    if (w.kind == kind) return w;
-  }
-  return wordings[0];
-}
-
 }  // namespace
 
-const char* check_option_name(check_kind kind) { return wording_of(kind).name; }
+const char* check_option_name(check_kind kind) { return facts_of(kind).option; }
 
 std::optional<check_kind> check_kind_from_option(const std::string& name) {
-  for (const check_wording& w : wordings) {
-    if (name == w.name) return w.kind;
+  for (const check_facts& f : all_check_facts) {
+    if (name == f.option) return f.kind;
   }
   return std::nullopt;
 }
 
-bool check_kind_is_exists(check_kind kind) {
-  return kind == check_kind::exists_true || kind == check_kind::exists_false ||
-         kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
-}
+bool check_kind_is_exists(check_kind kind) { return facts_of(kind).exists; }
 
 std::string verdict_message(check_kind kind, bool holds, const std::string& output_name,
                             const std::string& rst_name, bool report_written) {
-  const check_wording& w = wording_of(kind);
+  const check_facts& w = facts_of(kind);
   std::string text = "output " + output_name + (holds ? w.holds : w.fails);
   if (report_written && holds == check_kind_is_exists(kind)) text += results_in + rst_name;
   return text;
@@ -64,7 +30,7 @@ std::string verdict_message(check_kind kind, bool holds, const std::string& outp
 std::string unknown_verdict_message(check_kind kind, const std::string& output_name,
                                     const std::string& stopped_by) {
   // The wording of the check up to its colon, as in the holds text.
-  const std::string holds = wording_of(kind).holds;
+  const std::string holds = facts_of(kind).holds;
   const std::string question = holds.substr(0, holds.find(':') + 1);
   const std::string why =
       stopped_by == "interrupted" ? "an interruption" : "the " + stopped_by;

@@ -3,16 +3,12 @@
 #include <iostream>
 
 #include "automaton/b_automaton.h"
+#include "check/check_facts.h"
 #include "check/check_kinds.h"
 
 namespace {
 
-const forward_property always_true{" IS ALWAYS TRUE", 1, true};
-const forward_property always_false{" IS ALWAYS FALSE", 0, true};
-const forward_property exists_true{" EXISTS AS TRUE", 1, false};
-const forward_property exists_false{" EXISTS AS FALSE", 0, false};
-const exhaustive_property exh_exists_true{" EXHAUSTIVE EXISTS AS TRUE", 1};
-const exhaustive_property exh_exists_false{" EXHAUSTIVE EXISTS AS FALSE", 0};
+const char* title(check_kind kind) { return facts_of(kind).report_title; }
 
 }  // namespace
 
@@ -26,18 +22,18 @@ check_stats run_property_check(check_kind kind, const std::string& rst_path, b_a
   }
   switch (kind) {
     case check_kind::always_true:
-      return forward_check(always_true, rst_path, automaton, output_index, params);
+      return forward_check({title(kind), 1, true}, rst_path, automaton, output_index, params);
     case check_kind::always_false:
-      return forward_check(always_false, rst_path, automaton, output_index, params);
+      return forward_check({title(kind), 0, true}, rst_path, automaton, output_index, params);
     case check_kind::exists_true:
-      return forward_check(exists_true, rst_path, automaton, output_index, params);
+      return forward_check({title(kind), 1, false}, rst_path, automaton, output_index, params);
     case check_kind::exists_false:
-      return forward_check(exists_false, rst_path, automaton, output_index, params);
+      return forward_check({title(kind), 0, false}, rst_path, automaton, output_index, params);
     case check_kind::exh_exists_true:
-      return exhaustive_check(exh_exists_true, rst_path, automaton, output_names, output_index,
+      return exhaustive_check({title(kind), 1}, rst_path, automaton, output_names, output_index,
                               params);
     case check_kind::exh_exists_false:
-      return exhaustive_check(exh_exists_false, rst_path, automaton, output_names, output_index,
+      return exhaustive_check({title(kind), 0}, rst_path, automaton, output_names, output_index,
                               params);
     case check_kind::backward_always_false:
       return backward_check(rst_path, automaton, output_index, params);
