@@ -37,15 +37,15 @@ namespace {
 // Collect garbage once the node map has grown this much since the last collection, so that
 // a long exploration keeps only what its paths hold.
 constexpr std::size_t gc_growth_factor = 2;
-constexpr std::size_t gc_min_nodes = 1 << 16;  // below this a collection is not worth a walk
+constexpr std::size_t gc_min_nodes = 1 << 14;  // below this a collection is not worth a walk
 
 // Equations per shared block: a write copies one block, a copy shares all of them.
 constexpr std::size_t block_size = 16;
 
 // Sizes past which the remembered cofactors and splits are forgotten at once: they only
 // save work, and an exploration whose states share little would otherwise keep them all.
-constexpr std::size_t max_cofactors = 1 << 14;
-constexpr std::size_t max_splits = 1 << 11;
+constexpr std::size_t max_cofactors = 1 << 12;
+constexpr std::size_t max_splits = 1 << 6;
 // Equations reading more variables than this are simplified afresh for every state (the
 // values of their support no longer fit one key).
 constexpr std::size_t max_key_variables = 40;
