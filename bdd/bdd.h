@@ -310,6 +310,7 @@ class bddpp_manager {
   // Sifting helpers (bdd_reorder.cpp).
   void swap_adjacent_levels(long index);
   void sift_variable(long id);
+  void free_sifted_out();
   void begin_level_moves(std::vector<std::vector<bdd_node*>>& levels);
   void end_level_moves();
 

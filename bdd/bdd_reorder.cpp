@@ -141,6 +141,19 @@ void bddpp_manager::sift_variable(long id) {
   else down(), up();
   while (pos < best_pos) swap_adjacent_levels(pos++);
   while (pos > best_pos) swap_adjacent_levels(--pos);
+  // Every swap leaves a few nodes for the end; over many variables they would
+  // outgrow the map, so once they outnumber its nodes they leave the level
+  // lists and are freed.
+  if (sifted_out_.size() > map.size()) free_sifted_out();
+}
+
+void bddpp_manager::free_sifted_out() {
+  for (std::vector<bdd_node*>& level : *level_nodes_)
+    level.erase(std::remove_if(level.begin(), level.end(),
+                               [](const bdd_node* n) { return n->mark == sifted_out_mark; }),
+                level.end());
+  for (bdd_node* n : sifted_out_) discard_node(n);
+  sifted_out_.clear();
 }
 
 void bddpp_manager::begin_level_moves(std::vector<std::vector<bdd_node*>>& levels) {
