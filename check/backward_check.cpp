@@ -20,7 +20,9 @@ namespace {
 class flattened_equations {
  public:
   flattened_equations(bddpp_manager* m, Bddexpressionwood* wood)
-      : m(m), wood(wood), status(static_cast<size_t>(wood->Nb_bdd_vars()), pending),
+      : m(m),
+        wood(wood),
+        status(static_cast<size_t>(wood->Nb_bdd_vars()), pending),
         functions(static_cast<size_t>(wood->Nb_bdd_vars())) {}
 
   // The function of variable v; a variable without an equation stands for itself.
@@ -85,58 +87,66 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   check_stats stats;
   exploration_clock clock;
   progress_meter progress(params, 1);  // each pass is a whole symbolic image
-  run_bounds bounds(params);  // passes are not cases: only the deadline and a stop request end it early
+  run_bounds bounds(
+      params);  // passes are not cases: only the deadline and a stop request end it early
   bddpp_manager* m = automaton->manager_associe();
   Bddexpressionwood* wood = automaton->wood_associee();
   const std::string name = automaton->nom_output(output_index);
   const long state_vars = automaton->nb_state_vars();
   const long variables = wood->Nb_bdd_vars();
 
-  flattened_equations flat(m, wood);
-  bdd set = flat.function_of(m->Index_var_by_name(name));
-  const bdd init = automaton->bdd_etat_init();
-
-  std::vector<bdd> next_vars, next_functions;
-  std::vector<long> exchange(static_cast<size_t>(variables));
-  for (long k = 0; k < variables; ++k) exchange[static_cast<size_t>(k)] = k;
-  for (long i = 0; i < state_vars; ++i) {
-    exchange[static_cast<size_t>(i)] = state_vars + i;
-    exchange[static_cast<size_t>(state_vars + i)] = i;
-    next_vars.push_back(m->Bdd_var_by_index(state_vars + i));
-    next_functions.push_back(flat.function_of(state_vars + i));
-  }
-
+  // The report is open before the flattening, which can be the longest part of the
+  // check: a stop during it still leaves the header and the line that says why.
   result_report report(rst_path, name, " IS ALWAYS FALSE (by backtrack approach)");
-  auto write_pass = [&](long pass) {
-    report.stream() << "PASS " << pass << ": Property= ";
-    write_sum_of_cubes(m, set, report.stream());
-    report.end_line();
-    stats.cases = pass;
-  };
-  write_pass(1);
-  std::size_t nodes_after_collection = m->map.size();
-  for (long pass = 2; !bounds.stop(); ++pass) {
-    bdd previous = set;
-    // One step back: forget this step's inputs and free signals, then speak of
-    // the next state through the next-state functions of the step before.
-    bdd step = m->Bdd_keep_first_variables(previous, state_vars);
-    step = m->Bdd_replace_vars(step, exchange.data());
-    for (size_t j = 0; j < next_vars.size(); ++j)
-      step = m->Bdd_compose(step, next_vars[j], next_functions[j]);
-    set = m->Bdd_or(step, previous);
-    write_pass(pass);
-    progress.tick(pass, 0);
-    // What the pass built and no handle holds goes once the node map has doubled,
-    // so that a long fixpoint keeps only its sets and equations.
-    if (m->map.size() >= 2 * nodes_after_collection) {
-      m->Bdd_gc();
-      nodes_after_collection = m->map.size();
-    }
-    if (set == previous) break;
-    if (check_backward_initial_state(m, init, set)) break;
-  }
+  const bdd init = automaton->bdd_etat_init();
+  bool covered = false;  // as of the last pass written
+  // The flattening, then the passes; a stop returns at once. The first pass is the
+  // output's own function, written before the next-state functions are flattened.
+  auto flatten_and_iterate = [&] {
+    flattened_equations flat(m, wood);
+    bdd set = flat.function_of(m->Index_var_by_name(name));
+    auto write_pass = [&](long pass) {
+      report.stream() << "PASS " << pass << ": Property= ";
+      write_sum_of_cubes(m, set, report.stream());
+      report.end_line();
+      stats.cases = pass;
+      covered = check_backward_initial_state(m, init, set) != 0;
+    };
+    write_pass(1);
 
-  bool covered = check_backward_initial_state(m, init, set) != 0;
+    std::vector<bdd> next_vars, next_functions;
+    std::vector<long> exchange(static_cast<size_t>(variables));
+    for (long k = 0; k < variables; ++k) exchange[static_cast<size_t>(k)] = k;
+    for (long i = 0; i < state_vars; ++i) {
+      if (bounds.stop()) return;
+      exchange[static_cast<size_t>(i)] = state_vars + i;
+      exchange[static_cast<size_t>(state_vars + i)] = i;
+      next_vars.push_back(m->Bdd_var_by_index(state_vars + i));
+      next_functions.push_back(flat.function_of(state_vars + i));
+    }
+    std::size_t nodes_after_collection = m->map.size();
+    for (long pass = 2; !bounds.stop(); ++pass) {
+      bdd previous = set;
+      // One step back: forget this step's inputs and free signals, then speak of
+      // the next state through the next-state functions of the step before.
+      bdd step = m->Bdd_keep_first_variables(previous, state_vars);
+      step = m->Bdd_replace_vars(step, exchange.data());
+      for (size_t j = 0; j < next_vars.size(); ++j)
+        step = m->Bdd_compose(step, next_vars[j], next_functions[j]);
+      set = m->Bdd_or(step, previous);
+      write_pass(pass);
+      progress.tick(pass, 0);
+      // What the pass built and no handle holds goes once the node map has doubled,
+      // so that a long fixpoint keeps only its sets and equations.
+      if (m->map.size() >= 2 * nodes_after_collection) {
+        m->Bdd_gc();
+        nodes_after_collection = m->map.size();
+      }
+      if (set == previous || covered) break;
+    }
+  };
+  flatten_and_iterate();
+
   // A fixpoint stopped early that already covers the initial state has its verdict.
   bounds.close(report, stats, covered, [&] {
     if (bounds.stopped() && !covered) return;
