@@ -87,8 +87,11 @@ class Bddexpressionwood {
   void internal_global_build_dependances();
   std::set<long> up_dependances(long index, long depth, std::set<long>& acc);
 
-  // Dating, evaluation orders and loop detection.
+  // Dating, evaluation orders and loop detection. compute_dates dates an undated forest and
+  // returns nb_level; propagate_dates is its form by propagation, which it falls back on when
+  // the equations form a loop.
   long compute_dates();
+  long propagate_dates();
   void early_propagation(long index, long date);
   void late_propagation(long index, long date);
   std::list<long> earliest_sort() const;  // by increasing early date, ties by index

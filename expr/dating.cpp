@@ -72,9 +72,86 @@ void Bddexpressionwood::late_propagation(long index, long date) {
   run_walk(stack, nb_bdd_vars, enter);
 }
 
+namespace {
+
+// The equation indices in an order where every variable comes before the equations that read
+// it (readers' edges only); shorter than the variable count when the readers form a cycle.
+std::vector<long> readers_order(const Bddexpressionwood& w) {
+  const long n = w.nb_bdd_vars;
+  std::vector<long> pending(static_cast<std::size_t>(n), 0);  // variables still to be dated
+  for (long i = 0; i < n; ++i)
+    for (long b : w.readers[i])
+      if (b >= 0 && b < n) ++pending[b];
+  std::vector<long> order;
+  order.reserve(static_cast<std::size_t>(n));
+  for (long i = 0; i < n; ++i)
+    if (pending[i] == 0) order.push_back(i);
+  for (std::size_t k = 0; k < order.size(); ++k)
+    for (long b : w.readers[order[k]])
+      if (b >= 0 && b < n && --pending[b] == 0) order.push_back(b);
+  return order;
+}
+
+// True when `order` also puts every variable an equation depends on before that equation,
+// and every equation is this forest's own: the late dates can then be set in the reverse
+// order.
+bool dependencies_follow(const Bddexpressionwood& w, const std::vector<long>& order) {
+  std::vector<long> rank(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<long>(k);
+  for (long i : order) {
+    const Bddexpression* e = w.equation(i);
+    if (e == nullptr) continue;
+    if (e->wood != &w) return false;
+    for (long v : e->dependances)
+      if (v >= 0 && v < w.nb_bdd_vars && rank[v] >= rank[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Without a loop each date is the length of the longest path that reaches (early) or leaves
+// (late) its signal, so one pass in dependency order sets the dates the propagations reach.
+// With a loop the propagations run, so that the dates past the variable count (and with them
+// the loop found) stay what they have always been.
 long Bddexpressionwood::compute_dates() {
   update_bdd_vars();
   if (nb_level != 0 || nb_bdd_vars == 0) return nb_level;
+  const std::vector<long> order = readers_order(*this);
+  if (static_cast<long>(order.size()) < nb_bdd_vars || !dependencies_follow(*this, order))
+    return propagate_dates();
+  std::fill(late_dates.begin(), late_dates.begin() + nb_bdd_vars, 0);
+  for (long i : order) {
+    Bddexpression* e = exp_table[i].get();
+    if (readers[i].empty()) {
+      if (e != nullptr) nb_level = std::max(nb_level, e->early_date + 1);
+      continue;
+    }
+    const long d = e != nullptr ? e->early_date + 1 : 1;
+    for (long b : readers[i]) {
+      Bddexpression* reader = b < nb_bdd_vars ? exp_table[b].get() : nullptr;
+      if (b >= nb_bdd_vars)
+        diagnostics().error("ERREUR dans compute_date(): nombre de variables trop grand :", b,
+                            ">= ", nb_bdd_vars);
+      if (reader == nullptr || reader->early_date >= d) continue;
+      reader->early_date = d;
+      nb_level = std::max(nb_level, d + 1);
+    }
+  }
+  for (auto k = order.rbegin(); k != order.rend(); ++k) {
+    const Bddexpression* e = exp_table[*k].get();
+    if (e == nullptr) continue;
+    const long d = late_dates[*k] + 1L;
+    for (long v : e->dependances) {
+      if (v < 0 || v >= nb_bdd_vars || late_dates[v] >= d) continue;
+      late_dates[v] = static_cast<int>(d);
+      nb_level = std::max(nb_level, d + 1);
+    }
+  }
+  return nb_level;
+}
+
+long Bddexpressionwood::propagate_dates() {
   std::fill(late_dates.begin(), late_dates.begin() + nb_bdd_vars, 0);
   for (long i = 0; i < nb_bdd_vars; ++i) {
     Bddexpression* e = exp_table[i].get();

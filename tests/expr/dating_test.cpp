@@ -1,3 +1,4 @@
+#include <random>
 #include <vector>
 
 #include "forest_fixture.h"
@@ -68,6 +69,49 @@ TEST_F(dating, LongRingIsDetectedWithoutDeepRecursion) {
   for (int k = 0; k < ring; ++k) eq(names[k], var(names[(k + 1) % ring]));
   EXPECT_GT(wood.compute_dates(), 2L * ring);
   EXPECT_EQ(wood.loop_detection().size(), static_cast<std::size_t>(ring));
+}
+
+// The one-pass dating and the propagations agree on every date, on nb_level and on the loop
+// found, over random forests: acyclic ones (reads only of earlier signals, in shuffled index
+// order) and ones where some signal reads a later one.
+TEST_F(dating, OnePassGivesTheDatesOfThePropagations) {
+  constexpr int signals = 40;
+  std::vector<std::string> names;
+  for (int k = 0; k < signals; ++k) {
+    names.push_back("v" + std::to_string(k));
+    wood.New_var_last(names.back());
+  }
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::mt19937 random(seed);
+    const bool loops = seed % 3 == 0;
+    std::vector<int> place(signals);  // position of each signal in the acyclic order
+    for (int k = 0; k < signals; ++k) place[k] = k;
+    std::shuffle(place.begin(), place.end(), random);
+    Bddexpressionwood forest(&m);
+    for (int k = 0; k < signals; ++k) {
+      if (random() % 4 == 0) continue;  // an input
+      bdd f = m.Bdd_zero();
+      const int reads = static_cast<int>(random() % 4);
+      for (int r = 0; r < reads; ++r) {
+        const int other = static_cast<int>(random() % signals);
+        if (!loops && place[other] >= place[k]) continue;
+        f = r % 2 == 0 ? OR(f, var(names[other])) : AND(f, NOT(var(names[other])));
+      }
+      forest.define(names[k], var(names[k]), f, 0, 0);
+    }
+    Bddexpressionwood propagated(&forest);
+    forest.reset_dates();
+    propagated.reset_dates();
+    EXPECT_EQ(forest.compute_dates(), propagated.propagate_dates()) << seed;
+    for (int k = 0; k < signals; ++k) {
+      const Bddexpression* e = forest.equation(k);
+      if (e != nullptr) {
+        EXPECT_EQ(e->early_date, propagated.equation(k)->early_date) << seed;
+      }
+      EXPECT_EQ(forest.late_dates[k], propagated.late_dates[k]) << seed << " " << k;
+    }
+    EXPECT_EQ(forest.loop_detection(), propagated.loop_detection()) << seed;
+  }
 }
 
 }  // namespace
