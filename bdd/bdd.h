@@ -94,6 +94,10 @@ class bddpp_manager {
   // ---- variables, nodes, map, collection
   bdd New_var_last(const std::string& name);
   bdd_node* New_node_var_last(const std::string& name);
+  // Declares each of `names` last in the order, in turn, as New_var_last does one by one, but
+  // grows the tables once and finds each name's place next to the one before when the names
+  // come sorted: declaring a million names costs about as much as copying them.
+  void New_vars_last(const std::vector<std::string>& names);
   bdd Bdd_one();
   bdd Bdd_zero();
   bdd Bdd_var_by_name(const std::string& name);

@@ -1,6 +1,7 @@
 // Manager construction, variables and their lookups, and the node map.
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <new>
 
 #include "bdd/bdd.h"
@@ -79,6 +80,29 @@ bdd_node* bddpp_manager::New_node_var_last(const std::string& name) {
   var_nodes[n] = v;
   ++variables_number;
   return v;
+}
+
+void bddpp_manager::New_vars_last(const std::vector<std::string>& new_names) {
+  const long needed = variables_number + static_cast<long>(new_names.size());
+  if (needed > capacity) {
+    while (capacity < needed) capacity *= 2;
+    names.resize(capacity);
+    var_nodes.resize(capacity, nullptr);
+    index_of_id.resize(capacity, 0);
+    id_of_index.resize(capacity, 0);
+  }
+  auto hint = ids_by_name.end();
+  for (const std::string& name : new_names) {
+    const long n = variables_number;
+    auto placed = ids_by_name.emplace_hint(hint, name, n);
+    hint = std::next(placed);
+    if (placed->second != n) continue;  // declared already
+    names[n] = name;
+    index_of_id[n] = n;
+    id_of_index[n] = n;
+    var_nodes[n] = new_node(n, -1, node_one, node_one);
+    ++variables_number;
+  }
 }
 
 bdd bddpp_manager::New_var_last(const std::string& name) {

@@ -32,6 +32,33 @@ TEST_F(BddTest, SeventeenthVariableDoublesCapacityAndKeepsEarlierOnes) {
   EXPECT_EQ(m.Bdd_var_by_index(16), v16);
 }
 
+// Declaring a list at once gives every name the index, node and lookups that declaring them
+// one by one gives, known names and repeats included, sorted or not.
+TEST_F(BddTest, DeclaringAListAtOnceMatchesDeclaringOneByOne) {
+  const std::vector<std::vector<std::string>> lists = {
+      {"a", "b", "c"}, {"q", "y", "b", "q", "a"}, {}, {"zz", "m", "n0", "n1", "x"}};
+  bddpp_manager one_by_one;
+  for (const char* known : {"x", "y", "z", "w"}) one_by_one.New_var_last(known);
+  for (const auto& list : lists) {
+    m.New_vars_last(list);
+    for (const std::string& name : list) one_by_one.New_var_last(name);
+  }
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "v" + std::to_string(39 - i);
+    m.New_vars_last({name});
+    one_by_one.New_var_last(name);
+  }
+  ASSERT_EQ(m.variables_number, one_by_one.variables_number);
+  EXPECT_EQ(m.ids_by_name, one_by_one.ids_by_name);
+  for (long i = 0; i < m.variables_number; ++i) {
+    EXPECT_EQ(m.Name_var_by_index(i), one_by_one.Name_var_by_index(i));
+    EXPECT_EQ(m.Index_var_by_name(m.Name_var_by_index(i)), i);
+    EXPECT_EQ(m.Bdd_if_index(m.Bdd_var_by_index(i)), i);
+  }
+  EXPECT_EQ(m.Bdd_var_by_name("x"), x);
+  EXPECT_TRUE(m.Bdd_check_invariants());
+}
+
 TEST_F(BddTest, LookupsOutOfRangeGiveNeutralValuesAndMessages) {
   struct Case {
     std::function<bool()> check;
