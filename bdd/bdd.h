@@ -5,6 +5,8 @@
 // one counted reference on a function of one manager.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <list>
 #include <map>
 #include <ostream>
@@ -24,6 +26,11 @@
 #include "diag/diag_sink.h"
 
 class bddpp_manager;
+
+// Thrown out of an operation that the manager's interrupt poll asked to stop.
+struct bdd_interrupted : std::exception {
+  const char* what() const noexcept override { return "BDD operation interrupted"; }
+};
 
 // Link types: 1 is a normal link, -1 an inverse (negating) link, 0 only in an unbound handle.
 constexpr int bdd_link_normal = 1;
@@ -121,6 +128,16 @@ class bddpp_manager {
   }
   void Bdd_stats(std::ostream& os);
   std::string Bdd_version();
+
+  // ---- interruption
+  // `poll` is asked after every `every_nodes` node creations and between the
+  // swaps of a sifting; when it returns true, the running operation ends by
+  // throwing bdd_interrupted. The manager stays consistent and usable: the
+  // nodes the operation made are freed by the next collection, and an
+  // interrupted sifting leaves the order its last whole swap reached. An empty
+  // poll is never asked.
+  static constexpr long default_poll_interval = 4096;
+  void set_interrupt_poll(std::function<bool()> poll, long every_nodes = default_poll_interval);
 
   // ---- boolean operations
   bdd Bdd_not(const bdd& f);
@@ -264,6 +281,16 @@ class bddpp_manager {
   friend class bdd_node;
   using edge = bdd_detail::edge;
 
+  // Asks the interrupt poll and restarts the count; throws bdd_interrupted when
+  // the poll says stop.
+  void poll_interrupt();
+  // Counts node creations (and sifting swaps) down to the next poll. Between
+  // swaps only: inside a swap the count may pass zero without a poll.
+  void count_towards_poll(long work) {
+    poll_countdown_ -= work;
+    if (poll_countdown_ <= 0 && level_nodes_ == nullptr) poll_interrupt();
+  }
+
   // Node creation and release, used by Find_or_create_bdd_node, New_node_var_last and Bdd_gc.
   bdd_node* new_node(long id, int else_link, bdd_node* then_node, bdd_node* else_node);
   // Returns a node's storage and support without touching its children's counts.
@@ -313,6 +340,7 @@ class bddpp_manager {
   void auto_reorder_now();
   // Sifting helpers (bdd_reorder.cpp).
   void swap_adjacent_levels(long index);
+  void swap_levels_polled(long index);  // the same, then the interrupt poll when due
   void sift_variable(long id);
   void free_sifted_out();
   void begin_level_moves(std::vector<std::vector<bdd_node*>>& levels);
@@ -343,6 +371,10 @@ class bddpp_manager {
   long reorder_count_ = 0;
   std::vector<std::vector<bdd_node*>>* level_nodes_ = nullptr;  // by id, while sifting
   std::vector<bdd_node*> sifted_out_;  // collected while sifting, freed at its end
+
+  std::function<bool()> interrupt_poll_;
+  long poll_interval_ = default_poll_interval;
+  long poll_countdown_ = default_poll_interval;
 
   bdd_node_pool pool_;
   bdd_support_table supports_;

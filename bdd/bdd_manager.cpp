@@ -3,6 +3,7 @@
 #include <iostream>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "bdd/bdd.h"
 
@@ -206,10 +207,23 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
   }
   const long id = id_of_index[index];
   if (bdd_node* found = map.find(id, then_node, else_node, r)) return found;
+  // Before anything changes: an interruption here leaves nothing half made.
+  count_towards_poll(1);
   bdd_node* n = new_node(id, r, then_node, else_node);
   ++then_node->refs_number;
   ++else_node->refs_number;
   return n;
+}
+
+void bddpp_manager::set_interrupt_poll(std::function<bool()> poll, long every_nodes) {
+  interrupt_poll_ = std::move(poll);
+  poll_interval_ = every_nodes > 0 ? every_nodes : 1;
+  poll_countdown_ = poll_interval_;
+}
+
+void bddpp_manager::poll_interrupt() {
+  poll_countdown_ = poll_interval_;
+  if (interrupt_poll_ && interrupt_poll_()) throw bdd_interrupted();
 }
 
 std::string bddpp_manager::Bdd_version() { return "4.7"; }

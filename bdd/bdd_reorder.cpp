@@ -56,7 +56,13 @@ void bddpp_manager::Bdd_set_auto_reorder(bool on, std::size_t first_threshold) {
 }
 
 void bddpp_manager::auto_reorder_now() {
-  Bdd_reorder();
+  try {
+    Bdd_reorder();
+  } catch (const bdd_interrupted&) {
+    // The order reached is kept; sifting again at once would only be interrupted again.
+    reorder_threshold_ = std::max(first_reorder_threshold_, reorder_growth * map.size());
+    throw;
+  }
   reorder_threshold_ = std::max(first_reorder_threshold_, reorder_growth * map.size());
 }
 
@@ -115,6 +121,14 @@ void bddpp_manager::swap_adjacent_levels(long index) {
   }
 }
 
+void bddpp_manager::swap_levels_polled(long index) {
+  // A swap's work follows the nodes of the upper level; the poll comes only
+  // between whole swaps, so that an interruption leaves a valid order.
+  poll_countdown_ -= 1 + static_cast<long>((*level_nodes_)[id_of_index[index]].size());
+  swap_adjacent_levels(index);
+  if (poll_countdown_ <= 0) poll_interrupt();
+}
+
 void bddpp_manager::sift_variable(long id) {
   const long last = variables_number - 1;
   long pos = index_of_id[id];
@@ -122,7 +136,7 @@ void bddpp_manager::sift_variable(long id) {
   long best_pos = pos;
   auto down = [&] {
     while (pos < last) {
-      swap_adjacent_levels(pos);
+      swap_levels_polled(pos);
       ++pos;
       if (map.size() < best_size) best_size = map.size(), best_pos = pos;
       if (static_cast<double>(map.size()) > max_growth * static_cast<double>(best_size)) break;
@@ -130,7 +144,7 @@ void bddpp_manager::sift_variable(long id) {
   };
   auto up = [&] {
     while (pos > 0) {
-      swap_adjacent_levels(pos - 1);
+      swap_levels_polled(pos - 1);
       --pos;
       if (map.size() < best_size) best_size = map.size(), best_pos = pos;
       if (static_cast<double>(map.size()) > max_growth * static_cast<double>(best_size)) break;
@@ -139,8 +153,8 @@ void bddpp_manager::sift_variable(long id) {
   // The nearer end first: fewer swaps to come back.
   if (pos > last / 2) up(), down();
   else down(), up();
-  while (pos < best_pos) swap_adjacent_levels(pos++);
-  while (pos > best_pos) swap_adjacent_levels(--pos);
+  while (pos < best_pos) swap_levels_polled(pos++);
+  while (pos > best_pos) swap_levels_polled(--pos);
   // Every swap leaves a few nodes for the end; over many variables they would
   // outgrow the map, so once they outnumber its nodes they leave the level
   // lists and are freed.
@@ -182,7 +196,13 @@ void bddpp_manager::Bdd_reorder() {
   for (long id = 0; id < variables_number; ++id) order[id] = id;
   std::stable_sort(order.begin(), order.end(),
                    [&](long a, long b) { return levels[a].size() > levels[b].size(); });
-  for (long id : order) sift_variable(id);
+  try {
+    for (long id : order) sift_variable(id);
+  } catch (const bdd_interrupted&) {
+    end_level_moves();  // every swap is whole: the map and the order are consistent
+    ++reorder_count_;
+    throw;
+  }
   end_level_moves();
   ++reorder_count_;
 }

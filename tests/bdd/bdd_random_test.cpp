@@ -10,39 +10,21 @@
 #include <vector>
 
 #include "bdd/bdd.h"
+#include "truth_tables.h"
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int max_vars = 8;
-constexpr int rows = 1 << max_vars;  // one bit per assignment of the variables
-using table = std::bitset<rows>;
+using tables = truth_tables<max_vars>;
+constexpr int rows = tables::rows;
+using table = tables::table;
 
-// Variable i is true in row r exactly when bit i of r is set.
-table var_table(int i) {
-  table t;
-  for (int r = 0; r < rows; ++r) t[r] = (r >> i) & 1;
-  return t;
-}
-
-table cofactor_table(const table& f, int i, bool value) {
-  table t;
-  for (int r = 0; r < rows; ++r) t[r] = f[value ? (r | (1 << i)) : (r & ~(1 << i))];
-  return t;
-}
-
-table compose_table(const table& f, int i, const table& g) {
-  table t;
-  for (int r = 0; r < rows; ++r) t[r] = f[g[r] ? (r | (1 << i)) : (r & ~(1 << i))];
-  return t;
-}
-
-// Every variable of `vars` quantified existentially (or universally).
-table quantify_table(table f, const std::vector<int>& vars, bool universal) {
-  for (int i : vars)
-    f = universal ? cofactor_table(f, i, false) & cofactor_table(f, i, true)
-                  : cofactor_table(f, i, false) | cofactor_table(f, i, true);
-  return f;
+table var_table(int i) { return tables::var(i); }
+table cofactor_table(const table& f, int i, bool value) { return tables::cofactor(f, i, value); }
+table compose_table(const table& f, int i, const table& g) { return tables::compose(f, i, g); }
+table quantify_table(const table& f, const std::vector<int>& vars, bool universal) {
+  return tables::quantify(f, vars, universal);
 }
 
 struct sample {
