@@ -393,7 +393,6 @@ struct symbolic_step_memo {
     bdd source;
     std::vector<long> support;  // variable indices the source reads
   };
-  long generation = -1;          // of the latest-date order it was built on
   long variables = -1;           // the manager's variable count then
   bool usable = false;           // false when the equations read each other in a loop
   std::vector<equation> by_dependency;  // an equation after every equation it reads
@@ -441,21 +440,29 @@ struct symbolic_step_memo {
   std::vector<std::uintptr_t> key;
   literal_list literals;
 
+  // What the memo was built from, compared before every step: the dates that fix the
+  // latest-date order, and every equation of the forest with its right-hand side. A plain
+  // walk over these vectors, so that a step does not pay for walking the forest's sets.
+  struct source_entry {
+    long index;
+    const Bddexpression* expression;
+    int abstraction;
+    bdd source;
+  };
+  long level = -1;
+  std::vector<int> late_dates;
+  std::vector<source_entry> sources;  // every equation of the forest, by increasing index
+
   bool still_valid(b_automaton& a) const {
     Bddexpressionwood* w = a.wood_associee();
-    if (generation != a.latest_order().generation ||
-        variables != a.manager_associe()->variables_number)
+    if (variables != a.manager_associe()->variables_number || level != w->nb_level ||
+        late_dates != w->late_dates || sources.size() != w->indexes().size())
       return false;
-    std::size_t ranked = 0;
-    for (long i : w->indexes()) {
-      Bddexpression* e = w->equation(i);
-      if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
-      ++ranked;
-    }
-    if (ranked != by_dependency.size()) return false;
-    for (const equation& q : by_dependency) {
-      Bddexpression* e = w->equation(q.index);
-      if (e != q.expression || e->abstraction != 0 || e->bddexp != q.source) return false;
+    // As many equations as then, each where it was: the same indexes.
+    for (const source_entry& s : sources) {
+      const Bddexpression* e = w->equation(s.index);
+      if (e != s.expression || e->abstraction != s.abstraction || e->bddexp != s.source)
+        return false;
     }
     return true;
   }
@@ -463,8 +470,14 @@ struct symbolic_step_memo {
   void build(b_automaton& a) {
     bddpp_manager* m = a.manager_associe();
     Bddexpressionwood* w = a.wood_associee();
-    generation = a.latest_order().generation;
     variables = m->variables_number;
+    level = w->nb_level;
+    late_dates = w->late_dates;
+    sources.clear();
+    for (long i : w->indexes()) {
+      const Bddexpression* e = w->equation(i);
+      sources.push_back({i, e, e->abstraction, e->bddexp});
+    }
     cofactors.clear();
     splits.clear();
     by_dependency.clear();
