@@ -399,19 +399,56 @@ struct symbolic_step_memo {
   std::vector<long> place_by_rank;      // by latest-date place: index into by_dependency
   std::vector<signed char> defined;     // by variable index: 1 when an equation defines it
 
-  struct cofactor_key {
-    std::size_t equation;
-    std::uint64_t values;
-    bool operator==(const cofactor_key& o) const {
-      return equation == o.equation && values == o.values;
+  // Cofactors by equation (dependency place) and by the values of its support, read base 3:
+  // open addressing with linear probing in a power-of-two table twice the size of what it
+  // holds, emptied at once when full. No allocation per entry, one probe in the usual case.
+  class cofactor_table {
+   public:
+    const bdd* find(std::size_t equation, std::uint64_t values) const {
+      if (slots_.empty()) return nullptr;
+      for (std::size_t k = start(equation, values);; k = (k + 1) & (slots_.size() - 1)) {
+        const slot& s = slots_[k];
+        if (s.f.node == nullptr) return nullptr;
+        if (s.equation == equation && s.values == values) return &s.f;
+      }
     }
-  };
-  struct cofactor_hash {
-    std::size_t operator()(const cofactor_key& k) const {
-      return std::hash<std::uint64_t>()(k.values * 0x9e3779b97f4a7c15ULL + k.equation);
+    void insert(std::size_t equation, std::uint64_t values, const bdd& f) {
+      if (size_ >= max_cofactors) clear();
+      if (2 * size_ >= slots_.size()) grow();
+      place({values, equation, f});
+      ++size_;
     }
+    void clear() {
+      for (slot& s : slots_) s.f = bdd();
+      size_ = 0;
+    }
+
+   private:
+    struct slot {
+      std::uint64_t values = 0;
+      std::size_t equation = 0;
+      bdd f;  // unbound: the slot is free
+    };
+    // Doubles the table (from 256 slots): a step that needs few cofactors keeps few.
+    void grow() {
+      std::vector<slot> old(std::max<std::size_t>(256, 2 * slots_.size()));
+      old.swap(slots_);
+      for (slot& s : old)
+        if (s.f.node != nullptr) place(std::move(s));
+    }
+    void place(slot s) {
+      std::size_t k = start(s.equation, s.values);
+      while (slots_[k].f.node != nullptr) k = (k + 1) & (slots_.size() - 1);
+      slots_[k] = std::move(s);
+    }
+    std::size_t start(std::size_t equation, std::uint64_t values) const {
+      const std::uint64_t h = (values + equation * 0x9e3779b97f4a7c15ULL) * 0xff51afd7ed558ccdULL;
+      return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+    }
+    std::vector<slot> slots_;
+    std::size_t size_ = 0;
   };
-  std::unordered_map<cofactor_key, bdd, cofactor_hash> cofactors;
+  cofactor_table cofactors;
 
   struct split_key_hash {
     std::size_t operator()(const std::vector<std::uintptr_t>& k) const {
@@ -604,19 +641,16 @@ void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
   std::uint64_t key = 0;
   if (keyed)
     for (long v : q.support) key = key * 3 + static_cast<std::uint64_t>(values[v]);
-  auto found = keyed ? memo.cofactors.find({p, key}) : memo.cofactors.end();
-  if (found != memo.cofactors.end()) {
-    exp = found->second;
+  const bdd* found = keyed ? memo.cofactors.find(p, key) : nullptr;
+  if (found != nullptr) {
+    exp = *found;
   } else {
     memo.literals.clear();
     for (long v : q.support)
       if (values[v] != value_free) memo.literals.emplace_back(v, values[v]);
     exp = memo.literals.empty() ? q.source
                                 : m->Bdd_cube_reduce(q.source, Bdd_cube_of_literals(*m, memo.literals));
-    if (keyed) {
-      if (memo.cofactors.size() >= max_cofactors) memo.cofactors.clear();
-      memo.cofactors.emplace(symbolic_step_memo::cofactor_key{p, key}, exp);
-    }
+    if (keyed) memo.cofactors.insert(p, key, exp);
   }
   if (m->Bdd_is_tautology(exp)) {
     value = m->Bdd_is_one_tautologic(exp) ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "check/result_report.h"
 
+#include <time.h>
+
 #include <vector>
 
 namespace {
@@ -7,13 +9,25 @@ namespace {
 // Closes every case block of the report.
 const char* const rule_line = "-----------------------------------------------";
 
-constexpr auto flush_interval = std::chrono::milliseconds(100);
+constexpr long long flush_interval_ms = 100;
+
+// A monotonic clock read once per line: the coarse one (a few milliseconds of
+// resolution) costs a memory read where the precise one may cost a system call.
+long long coarse_milliseconds() {
+  timespec t{};
+#ifdef CLOCK_MONOTONIC_COARSE
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+#else
+  clock_gettime(CLOCK_MONOTONIC, &t);
+#endif
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 }  // namespace
 
 result_report::result_report(const std::string& path_, const std::string& output_name,
                              const char* property_text)
-    : path(path_), file(&buffer), last_flush(std::chrono::steady_clock::now()) {
+    : path(path_), file(&buffer), last_flush_ms(coarse_milliseconds()) {
   buffer.open(path);
   file << "CHECK PROPERTY: " << output_name << property_text;
   end_line();
@@ -24,9 +38,9 @@ result_report::result_report(const std::string& path_, const std::string& output
 void result_report::end_line() {
   file << '\n';
   buffer.mark_line_end();
-  const auto now = std::chrono::steady_clock::now();
-  if (now - last_flush < flush_interval) return;
-  last_flush = now;
+  const long long now = coarse_milliseconds();
+  if (now - last_flush_ms < flush_interval_ms) return;
+  last_flush_ms = now;
   file.flush();
 }
 

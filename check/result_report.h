@@ -42,7 +42,7 @@ class result_report {
   std::string path;
   report_file_buffer buffer;
   std::ostream file;
-  std::chrono::steady_clock::time_point last_flush;
+  long long last_flush_ms;  // coarse_milliseconds() at the last flush
   std::string line_text;
   path_text_memo texts;  // steps shared by many case blocks are rendered once
 };
