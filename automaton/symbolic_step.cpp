@@ -659,30 +659,43 @@ void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
 }
 
 // The split of the equations the state left open (memo.reduced, under memo.values), each
-// case simplified afresh from the sources under the state and its condition: the same
-// cases as symbolic_split. False when a condition fixes a variable that an equation defines,
-// which only symbolic_split follows.
+// case simplified from the sources under the state and its condition: the same cases as
+// symbolic_split. A case adds literals on variables its parent left free, so what the parent
+// decided stays decided with the same value: a case starts from its parent's values and
+// simplifies only the equations still open there. False when a condition fixes a variable
+// that an equation defines, which only symbolic_split follows.
 bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<split_case>& cases) {
   bddpp_manager* m = a.manager_associe();
-  std::vector<std::size_t> open;  // dependency places, in dependency order
-  for (std::size_t p = 0; p < memo.reduced.size(); ++p)
-    if (memo.reduced[p].node != nullptr) open.push_back(p);
+  // What a case leaves to the cases below it.
+  struct case_state {
+    std::vector<signed char> values;
+    std::vector<std::size_t> open;  // dependency places still open, in dependency order
+    literal_list decided;           // literals decided below the state
+  };
   struct pending {
+    std::shared_ptr<const case_state> parent;
+    bdd added;  // the cube this case adds to its parent's condition
     bdd cond;
   };
+  auto root = std::make_shared<case_state>();
+  root->values = memo.values;
+  for (std::size_t p = 0; p < memo.reduced.size(); ++p)
+    if (memo.reduced[p].node != nullptr) root->open.push_back(p);
+  bdd one = m->Bdd_one();
   std::queue<pending> queue;
-  queue.push({m->Bdd_one()});
+  queue.push({std::move(root), one, one});
   cases.clear();
   while (!queue.empty()) {
     pending item = std::move(queue.front());
     queue.pop();
     std::vector<signed char>& values = memo.case_values;
-    values = memo.values;
-    if (!write_cube(m, item.cond, memo.defined, values)) return false;
-    literal_list decided;
+    values = item.parent->values;
+    if (!write_cube(m, item.added, memo.defined, values)) return false;
+    literal_list decided = item.parent->decided;
+    std::vector<std::size_t> open;
     long first_rank = -1;
     std::size_t first = 0;
-    for (std::size_t p : open) {
+    for (std::size_t p : item.parent->open) {
       const symbolic_step_memo::equation& q = memo.by_dependency[p];
       int value;
       simplify(m, memo, p, values, memo.case_reduced[p], value);
@@ -690,26 +703,32 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
       if (value != value_free) {
         long var = literal_variable(a, q.index);
         if (var >= 0) decided.emplace_back(var, value);
-      } else if (q.rank < memo.ordered_count && (first_rank < 0 || q.rank < first_rank)) {
+        continue;
+      }
+      open.push_back(p);
+      if (q.rank < memo.ordered_count && (first_rank < 0 || q.rank < first_rank)) {
         first_rank = q.rank;
         first = p;
       }
     }
+    item.parent.reset();  // the parent's state goes with its last case
     if (first_rank < 0) {
       split_case out{std::move(item.cond), std::move(decided), {}};
       for (const auto& note : memo.notes)
-        if (note.second < 0 || memo.case_reduced[note.second].node != nullptr)
+        if (note.second < 0 ||
+            values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == value_free)
           out.undecided.push_back(note.first);
       cases.push_back(std::move(out));
       continue;
     }
     bdd d = m->Bdd_one_implicant(memo.case_reduced[first]);
-    queue.push({m->Bdd_and(d, item.cond)});
+    auto below = std::make_shared<case_state>(case_state{values, std::move(open), std::move(decided)});
+    queue.push({below, d, m->Bdd_and(d, item.cond)});
     bdd rest = m->Bdd_not(d);
     while (!m->Bdd_is_zero_tautologic(rest)) {
       bdd cube = m->Bdd_satisfy(rest);
       rest = m->Bdd_and(rest, m->Bdd_not(cube));
-      queue.push({m->Bdd_and(cube, item.cond)});
+      queue.push({below, cube, m->Bdd_and(cube, item.cond)});
     }
   }
   return true;
