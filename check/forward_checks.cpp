@@ -1,7 +1,9 @@
 // Forward symbolic checks: breadth-first exploration of the reachable states,
 // one symbolic step per state, each case of the step being one transition.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,7 +11,6 @@
 #include "automaton/b_automaton.h"
 #include "bdd/bdd_cube_walk.h"
 #include "check/check_kinds.h"
-#include "check/path_step.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
 #include "check/result_report.h"
@@ -28,8 +29,9 @@ int output_value(bddpp_manager* m, const bdd& output_cube, const bdd& output_var
 
 // The paths of the exploration: for each queued state, the step into it, as the number of
 // the step before it and the places of its input condition and outputs in a table of the
-// distinct ones (transitions share few of them). A state costs these 12 bytes at any depth;
-// the path of a case is made into path steps only when the case is reported.
+// distinct ones (transitions share few of them). A state costs these 12 bytes at any depth.
+// A reported path is read back from these records: its lines are the texts of its
+// (condition, outputs) pairs, each rendered once, and its run is made from its conditions.
 class exploration_tree {
  public:
   using step_number = std::uint32_t;
@@ -40,10 +42,35 @@ class exploration_tree {
     return static_cast<step_number>(records.size() - 1);
   }
 
-  // The path from the initial state through `last` to `state`, by the transition of
-  // condition `input` and outputs `output`.
-  path_ptr path_to(step_number last, const bdd& input, const bdd& output, const bdd& state) {
-    return next_step(made_path(last), input, output, state);
+  // The steps from the first transition to `last`, in order, into `out`.
+  void transitions_to(step_number last, std::vector<step_number>& out) const {
+    out.clear();
+    for (step_number at = last; records[at].before != none; at = records[at].before)
+      out.push_back(at);
+    std::reverse(out.begin(), out.end());
+  }
+  const bdd& input_of(step_number s) const { return functions[records[s].input]; }
+
+  // The line of step `s`'s transition.
+  const std::string& line(bddpp_manager* m, step_number s) {
+    const record& r = records[s];
+    return line(m, r.input, r.output);
+  }
+  // The line of a transition with the condition and outputs at these places.
+  const std::string& line(bddpp_manager* m, step_number input, step_number output) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(input) << 32) | output;
+    auto found = lines.find(key);
+    if (found != lines.end()) return found->second;
+    std::string text;
+    append_transition_line(m, functions[input], functions[output], text);
+    return lines.emplace(key, std::move(text)).first->second;
+  }
+
+  step_number place_of(const bdd& f) {
+    auto found = places.emplace(std::make_pair(static_cast<const bdd_node*>(f.node), f.link_type),
+                                static_cast<step_number>(functions.size()));
+    if (found.second) functions.push_back(f);
+    return found.first->second;
   }
 
  private:
@@ -59,41 +86,10 @@ class exploration_tree {
     }
   };
 
-  step_number place_of(const bdd& f) {
-    auto found = places.emplace(std::make_pair(static_cast<const bdd_node*>(f.node), f.link_type),
-                                static_cast<step_number>(functions.size()));
-    if (found.second) functions.push_back(f);
-    return found.first->second;
-  }
-
-  // The path steps of step `s` and of those before it, made once and shared by every
-  // reported path through them.
-  path_ptr made_path(step_number s) {
-    std::vector<step_number> missing;
-    step_number at = s;
-    path_ptr known;
-    while (at != none) {
-      auto found = made.find(at);
-      if (found != made.end()) {
-        known = found->second;
-        break;
-      }
-      missing.push_back(at);
-      at = records[at].before;
-    }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-      const record& r = records[*it];
-      known = r.before == none ? first_step(bdd())
-                               : next_step(known, functions[r.input], functions[r.output], bdd());
-      made.emplace(*it, known);
-    }
-    return known;
-  }
-
   std::vector<record> records;
   std::vector<bdd> functions;  // the distinct conditions and outputs, by place
   std::unordered_map<std::pair<const bdd_node*, int>, step_number, function_hash> places;
-  std::unordered_map<step_number, path_ptr> made;
+  std::unordered_map<std::uint64_t, std::string> lines;  // by (condition, outputs) places
 };
 
 // A state waiting in the queue, with the step that reached it.
@@ -120,6 +116,8 @@ check_stats forward_check(const forward_property& property, const std::string& r
 
   const bdd output_var = m->Bdd_var_by_name(name);
   exploration_tree tree;
+  std::vector<exploration_tree::step_number> path;  // of the case being reported
+  std::vector<const std::string*> lines;
   std::deque<queued_state> queue;
   queue.push_back({tree.root(), automaton->bdd_etat_init()});
 
@@ -132,10 +130,17 @@ check_stats forward_check(const forward_property& property, const std::string& r
       int value = output_value(m, c.outs, output_var);
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;
       if (of_interest) {
-        path_ptr found = tree.path_to(item.step, c.cond, c.outs, c.next);
         ++stats.cases;
-        report.case_block(stats.cases, found);
-        if (stats.cases == 1) stats.witness = path_witness(*automaton, found.get());
+        tree.transitions_to(item.step, path);
+        lines.clear();
+        for (exploration_tree::step_number s : path) lines.push_back(&tree.line(m, s));
+        lines.push_back(&tree.line(m, tree.place_of(c.cond), tree.place_of(c.outs)));
+        report.case_block(stats.cases, lines);
+        if (stats.cases == 1) {
+          stats.witness = path_witness(*automaton, path.size() + 1, [&](std::size_t t) -> const bdd& {
+            return t < path.size() ? tree.input_of(path[t]) : c.cond;
+          });
+        }
         stats.verdict = property.always ? 0 : 1;
         if (bounds.stop_after_case(stats.cases)) break;
       } else if (!Bdd_cube_imply(*m, c.next, reached)) {

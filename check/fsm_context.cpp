@@ -24,11 +24,12 @@ void append_path_text(bddpp_manager* m, const bdd& f, std::string& out) {
                                           path_sop_mode);
 }
 
-void append_transition_line(bddpp_manager* m, const path_step& step, std::string& out) {
+void append_transition_line(bddpp_manager* m, const bdd& input, const bdd& output,
+                            std::string& out) {
   out += "- ";
-  append_path_text(m, step.input, out);
+  append_path_text(m, input, out);
   out += "  ---> ";
-  if (!m->Bdd_is_tautology(step.output, 0)) append_path_text(m, step.output, out);
+  if (!m->Bdd_is_tautology(output, 0)) append_path_text(m, output, out);
   out += " ::";
 }
 

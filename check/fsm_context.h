@@ -26,7 +26,11 @@ class path_text_memo {
 // The text of a BDD in a path: a sum of products with " or ", " and " and "not ".
 void append_path_text(bddpp_manager* m, const bdd& f, std::string& out);
 // The line of a transition, without its line end.
-void append_transition_line(bddpp_manager* m, const path_step& step, std::string& out);
+void append_transition_line(bddpp_manager* m, const bdd& input, const bdd& output,
+                            std::string& out);
+inline void append_transition_line(bddpp_manager* m, const path_step& step, std::string& out) {
+  append_transition_line(m, step.input, step.output, out);
+}
 
 class FSM_context {
  public:

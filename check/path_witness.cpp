@@ -5,23 +5,36 @@
 #include "automaton/b_automaton.h"
 
 circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
+  std::vector<const path_step*> steps;
+  for (const path_step* s : steps_from_start(last))
+    if (s->before != nullptr && s->input.node != nullptr) steps.push_back(s);  // a transition
+  return path_witness(automaton, steps.size(),
+                      [&](std::size_t t) -> const bdd& { return steps[t]->input; });
+}
+
+circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
+                           const std::function<const bdd&(std::size_t)>& condition) {
   bddpp_manager* m = automaton.manager_associe();
   const long n = automaton.nb_state_vars();
   const std::size_t first_input = 2 * static_cast<std::size_t>(n);
   const std::size_t inputs = static_cast<std::size_t>(automaton.nb_inputs());
   const std::vector<long> free_indices = free_signal_indices(automaton);
-  // One assignment inside each transition's condition.
-  std::vector<std::vector<int>> chosen;
-  for (const path_step* s : steps_from_start(last)) {
-    if (s->before == nullptr || s->input.node == nullptr) continue;  // no transition into it
-    std::vector<int> values(static_cast<std::size_t>(m->variables_number), trace_free);
-    m->Bdd_OneSat(s->input.node, s->input.link_type, values.data());
-    chosen.push_back(std::move(values));
-  }
+  // One assignment inside each transition's condition; a step reads its own and the next
+  // one's, so two are kept at a time however long the run.
+  const std::size_t variables = static_cast<std::size_t>(m->variables_number);
+  auto choose = [&](std::size_t t, std::vector<int>& values) {
+    values.assign(variables, trace_free);
+    const bdd& c = condition(t);
+    m->Bdd_OneSat(c.node, c.link_type, values.data());
+  };
+  std::vector<int> values, next_values;
+  if (depth > 0) choose(0, values);
   circuit_trace trace;
-  for (std::size_t t = 0; t < chosen.size(); ++t) {
-    const std::vector<int>& values = chosen[t];
-    trace_step step;
+  trace.steps.resize(depth);
+  for (std::size_t t = 0; t < depth; ++t) {
+    const bool has_next = t + 1 < depth;
+    if (has_next) choose(t + 1, next_values);
+    trace_step& step = trace.steps[t];
     step.inputs.assign(inputs, 0);
     for (std::size_t k = 0; k < inputs; ++k) {
       if (values[first_input + k] == 1) step.inputs[k] = 1;
@@ -33,13 +46,13 @@ circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
     for (std::size_t j = 0; j < free_indices.size(); ++j) {
       const long v = free_indices[j];
       int value = values[static_cast<std::size_t>(v)];
-      if (v >= n && v < 2 * n && t + 1 < chosen.size()) {
-        const int next = chosen[t + 1][static_cast<std::size_t>(v - n)];
+      if (v >= n && v < 2 * n && has_next) {
+        const int next = next_values[static_cast<std::size_t>(v - n)];
         if (next == 0 || next == 1) value = next;
       }
       if (value == 1) step.free[j] = 1;
     }
-    trace.steps.push_back(std::move(step));
+    values.swap(next_values);
   }
   complete_trace(automaton, trace);
   return trace;

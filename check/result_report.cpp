@@ -67,6 +67,18 @@ void result_report::case_block(long number, const path_ptr& last) {
   end_line();
 }
 
+void result_report::case_block(long number, const std::vector<const std::string*>& lines) {
+  file << "PATH: " << number;
+  end_line();
+  for (const std::string* line : lines) {
+    file << *line;
+    end_line();
+  }
+  end_line();
+  file << rule_line;
+  end_line();
+}
+
 void result_report::summary(long seconds, long real_states, long cases, bool good_cases) {
   file << "EXPLORATION TERMINATED IN " << seconds << " SECONDS," << " COVERING " << real_states
        << " REAL STATES:";

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "check/fsm_context.h"
 #include "check/report_file.h"
@@ -26,6 +27,9 @@ class result_report {
   void end_line();
   // "PATH: <number>", the path with states hidden, an empty line, the rule line.
   void case_block(long number, const path_ptr& last);
+  // The same block from the lines of its transitions, first to last, each without its
+  // line end.
+  void case_block(long number, const std::vector<const std::string*>& lines);
   void case_block(long number, FSM_context& path) { case_block(number, path.last_step()); }
   // The two closing lines of the forward and exhaustive checks.
   void summary(long seconds, long real_states, long cases, bool good_cases);
