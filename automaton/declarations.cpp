@@ -76,8 +76,7 @@ b_autom_dec::b_autom_dec(std::list<std::string>& states, std::list<std::string>&
   duplicates = names_in_two_places(groups);
   if (!duplicates.empty()) return;
 
-  for (const auto* group : groups)
-    for (const std::string& name : *group) wood->New_var_last(name);
+  for (const auto* group : groups) wood->New_vars_last(*group);
 }
 
 b_autom_dec::~b_autom_dec() = default;

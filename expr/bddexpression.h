@@ -61,6 +61,8 @@ class Bddexpressionwood {
   ~Bddexpressionwood();
 
   bdd New_var_last(const std::string& name);  // declares a variable last in the order
+  // Declares each of `names` last in the order, as New_var_last does one by one.
+  void New_vars_last(const std::vector<std::string>& names);
   void update_bdd_vars();                      // grows the tables to the manager's size
   // Builds the equation "name = exp" (`var` is the variable of `name`), registers it and
   // returns it; `late` becomes the late date of the defined variable. The forest owns it.
@@ -106,12 +108,16 @@ class Bddexpressionwood {
   bddpp_manager* manager;
   int nb_bdd_vars = 0;                       // variables covered by the tables
   int capacity = 1;                          // allocated table length, a power of two
-  std::vector<std::set<long>> readers;       // by index: equations that read the variable
+  // By index: the equations that read the variable, in increasing order. Sorted vectors
+  // rather than sets: most are empty or short, and a forest holds one per variable.
+  std::vector<std::vector<long>> readers;
   std::vector<int> late_dates;               // by index: late date of the variable
   long nb_level = 0;                         // one more than the largest date; 0: undated
 
  private:
   void grow_tables(int new_capacity);
+  void add_reader(long variable, long reader);
+  void drop_reader(long variable, long reader);
   const std::vector<long>& ordered_indexes() const;
   std::set<long> exp_indexes;                             // indices that have an equation
   std::vector<std::unique_ptr<Bddexpression>> exp_table;  // by index: the defining equation

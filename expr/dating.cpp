@@ -11,21 +11,20 @@
 
 namespace {
 
-using index_iterator = std::set<long>::const_iterator;
-
 // One pending call of a propagation: its date and the children still to visit.
+template <typename Iterator>
 struct walk_frame {
   long date;
-  index_iterator next;
-  index_iterator end;
+  Iterator next;
+  Iterator end;
 };
 
 // Runs the pending calls depth first: each child below `limit` is entered with the frame's
 // date plus one, in increasing order, exactly as the recursive form would.
-template <typename Enter>
-void run_walk(std::vector<walk_frame>& stack, long limit, Enter enter) {
+template <typename Frame, typename Enter>
+void run_walk(std::vector<Frame>& stack, long limit, Enter enter) {
   while (!stack.empty()) {
-    walk_frame& top = stack.back();
+    Frame& top = stack.back();
     while (top.next != top.end && *top.next >= limit) ++top.next;
     if (top.next == top.end) {
       stack.pop_back();
@@ -39,7 +38,7 @@ void run_walk(std::vector<walk_frame>& stack, long limit, Enter enter) {
 }  // namespace
 
 void Bddexpressionwood::early_propagation(long index, long date) {
-  std::vector<walk_frame> stack;
+  std::vector<walk_frame<std::vector<long>::const_iterator>> stack;
   // Raises one equation's early date; pushes it when its readers must be visited.
   auto enter = [&](long i, long d) {
     Bddexpression* e = exp_table[i].get();
@@ -55,7 +54,7 @@ void Bddexpressionwood::early_propagation(long index, long date) {
 }
 
 void Bddexpressionwood::late_propagation(long index, long date) {
-  std::vector<walk_frame> stack;
+  std::vector<walk_frame<std::set<long>::const_iterator>> stack;
   // Raises one variable's late date; pushes it when the variables its equation reads must be
   // visited.
   auto enter = [&](long i, long d) {

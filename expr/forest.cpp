@@ -65,6 +65,11 @@ void Bddexpressionwood::grow_tables(int new_capacity) {
   late_dates.resize(capacity, 0);
 }
 
+void Bddexpressionwood::New_vars_last(const std::vector<std::string>& names) {
+  manager->New_vars_last(names);
+  update_bdd_vars();
+}
+
 bdd Bddexpressionwood::New_var_last(const std::string& name) {
   bdd v = manager->New_var_last(name);
   update_bdd_vars();
@@ -115,16 +120,28 @@ void Bddexpressionwood::learn_expression(std::unique_ptr<Bddexpression> e) {
   std::unique_ptr<Bddexpression>& slot = exp_table[i];
   if (slot != nullptr) {
     for (long v : slot->dependances)
-      if (v < nb_bdd_vars) readers[v].erase(i);
+      if (v < nb_bdd_vars) drop_reader(v, i);
     replaced_.push_back(std::move(slot));  // callers may still hold it; freed with the forest
   } else {
     exp_indexes.insert(i);
     ordered_stale_ = true;
   }
   for (long v : e->dependances)
-    if (v >= 0 && v < nb_bdd_vars) readers[v].insert(i);
+    if (v >= 0 && v < nb_bdd_vars) add_reader(v, i);
   nb_level = std::max({nb_level, e->early_date, static_cast<long>(late_dates[i])});
   slot = std::move(e);
+}
+
+void Bddexpressionwood::add_reader(long variable, long reader) {
+  std::vector<long>& list = readers[variable];
+  auto at = std::lower_bound(list.begin(), list.end(), reader);
+  if (at == list.end() || *at != reader) list.insert(at, reader);
+}
+
+void Bddexpressionwood::drop_reader(long variable, long reader) {
+  std::vector<long>& list = readers[variable];
+  auto at = std::lower_bound(list.begin(), list.end(), reader);
+  if (at != list.end() && *at == reader) list.erase(at);
 }
 
 void Bddexpressionwood::reset_dates() {
@@ -157,7 +174,7 @@ void Bddexpressionwood::internal_global_build_dependances() {
     if (e == nullptr) continue;
     e->internal_build_dependances();
     for (long v : e->dependances)
-      if (v >= 0 && v < nb_bdd_vars) readers[v].insert(i);
+      if (v >= 0 && v < nb_bdd_vars) readers[v].push_back(i);  // i rises: stays sorted
   }
 }
 

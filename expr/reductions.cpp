@@ -21,9 +21,9 @@ void Bddexpressionwood::reduce_expressions(bdd assertion, std::list<int>& keep) 
     std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
                         std::back_inserter(lost));
     for (long v : gained)
-      if (v >= 0 && v < nb_bdd_vars) readers[v].insert(i);
+      if (v >= 0 && v < nb_bdd_vars) add_reader(v, i);
     for (long v : lost)
-      if (v >= 0 && v < nb_bdd_vars) readers[v].erase(i);
+      if (v >= 0 && v < nb_bdd_vars) drop_reader(v, i);
   }
   constants_propagation(keep);
 }

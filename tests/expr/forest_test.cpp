@@ -46,12 +46,12 @@ TEST_F(forest, LearningRejectsEquationsWithoutAVariable) {
 TEST_F(forest, ReplacingAnEquationMovesItsReadersAndKeepsTheOldOneAlive) {
   declare({"a", "b", "x"});
   Bddexpression* first = eq("x", var("a"));
-  EXPECT_EQ(wood.readers[idx("a")], std::set<long>{idx("x")});
+  EXPECT_EQ(wood.readers[idx("a")], std::vector<long>{idx("x")});
   Bddexpression* second = eq("x", var("b"));
   EXPECT_EQ(wood.exp_number(), 1);
   EXPECT_EQ(at("x"), second);
   EXPECT_TRUE(wood.readers[idx("a")].empty());
-  EXPECT_EQ(wood.readers[idx("b")], std::set<long>{idx("x")});
+  EXPECT_EQ(wood.readers[idx("b")], std::vector<long>{idx("x")});
   EXPECT_EQ(first->name, "x");  // still valid: replaced equations are not freed early
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(wood.define("x", m.Bdd_one(), var("a"), 0, 0), nullptr);  // no variable: refused

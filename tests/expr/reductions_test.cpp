@@ -21,7 +21,7 @@ TEST_F(kept_constants, KeptConstantStaysAfterPropagation) {
   EXPECT_EQ(at("x")->bddexp, m.Bdd_zero());
   EXPECT_EQ(at("y")->bddexp, var("d"));
   EXPECT_TRUE(wood.readers[idx("x")].empty());
-  EXPECT_EQ(wood.readers[idx("d")], std::set<long>{idx("y")});
+  EXPECT_EQ(wood.readers[idx("d")], std::vector<long>{idx("y")});
   EXPECT_EQ(wood.exp_number(), 2);
 }
 
