@@ -1,11 +1,13 @@
 // Backward always-false check: the set of (state, inputs) combinations from
 // which the output can become 1 grows pass after pass until it stops growing
 // or covers the initial state.
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "automaton/preimage_relation.h"
 #include "bdd/bdd_cube_walk.h"
 #include "check/check_kinds.h"
 #include "check/progress_meter.h"
@@ -72,6 +74,11 @@ void write_sum_of_cubes(bddpp_manager* m, const bdd& set, std::ostream& os) {
   }
 }
 
+// Clusters of a few latches: the sets of a fixpoint read the current state and the inputs
+// all at once, and a product with a large cluster costs more than the quantification it
+// brings forward saves.
+constexpr std::size_t backward_cluster_limit = 200;
+
 const char* const covered_text =
     "initial state reached: it exists a way to one or several states verifying the property ...";
 const char* const not_covered_text = "No covering of initial state: property always false!";
@@ -114,25 +121,30 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
     };
     write_pass(1);
 
-    std::vector<bdd> next_vars, next_functions;
+    std::vector<preimage_relation::latch> latches;
     std::vector<long> exchange(static_cast<size_t>(variables));
     for (long k = 0; k < variables; ++k) exchange[static_cast<size_t>(k)] = k;
     for (long i = 0; i < state_vars; ++i) {
       if (bounds.stop()) return;
       exchange[static_cast<size_t>(i)] = state_vars + i;
       exchange[static_cast<size_t>(state_vars + i)] = i;
-      next_vars.push_back(m->Bdd_var_by_index(state_vars + i));
-      next_functions.push_back(flat.function_of(state_vars + i));
+      latches.push_back({m->Bdd_var_by_index(state_vars + i), flat.function_of(state_vars + i)});
     }
+    if (bounds.stop()) return;
+    const preimage_relation relation(m, latches, backward_cluster_limit);
     std::size_t nodes_after_collection = m->map.size();
     for (long pass = 2; !bounds.stop(); ++pass) {
       bdd previous = set;
-      // One step back: forget this step's inputs and free signals, then speak of
-      // the next state through the next-state functions of the step before.
+      // One step back: forget this step's inputs and free signals, speak of the state
+      // as the next state of the step before, and take its preimage.
       bdd step = m->Bdd_keep_first_variables(previous, state_vars);
       step = m->Bdd_replace_vars(step, exchange.data());
-      for (size_t j = 0; j < next_vars.size(); ++j)
-        step = m->Bdd_compose(step, next_vars[j], next_functions[j]);
+      if (relation.usable()) {
+        step = relation.preimage(step);
+      } else {
+        for (const preimage_relation::latch& l : latches)
+          step = m->Bdd_compose(step, l.next_var, l.function);
+      }
       set = m->Bdd_or(step, previous);
       write_pass(pass);
       progress.tick(pass, 0);
