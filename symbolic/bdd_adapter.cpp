@@ -4,6 +4,16 @@
 
 namespace symbolic_detail {
 
+void bdd_adapter::set_hook(interruption_hook* hook) {
+  hook_ = hook;
+  if (hook == nullptr) {
+    m_.set_interrupt_poll({});
+    return;
+  }
+  bddpp_manager& m = m_;
+  m_.set_interrupt_poll([hook, &m] { return hook->stop_due(m.map.size()); });
+}
+
 std::vector<long> bdd_adapter::cube_ids(const bdd& cube) {
   std::set<long> ids = m_.set_of_id_depend_on(cube);
   return std::vector<long>(ids.begin(), ids.end());

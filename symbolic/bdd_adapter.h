@@ -1,6 +1,6 @@
 // The engine's hold on its BDD manager: the traversal operations of the manager,
-// the node count of one function, and the hook that ends a run between two
-// operations once it is out of time or nodes.
+// the node count of one function, and the hook that ends a run once it is out of
+// time or nodes, between two operations or inside one.
 #pragma once
 
 #include <cstddef>
@@ -11,24 +11,23 @@
 
 namespace symbolic_detail {
 
-// Thrown out of an operation when the run must end; caught by the engine.
-struct interrupted {
-  std::string reason;
-};
-
-// Asked between operations; throws `interrupted` to stop.
+// Asked between operations and, through the manager's interrupt poll, inside
+// them: true once the run must end, `nodes` being the nodes of the engine's
+// manager. The run then unwinds by bdd_interrupted, which the engine catches.
 class interruption_hook {
  public:
   virtual ~interruption_hook() = default;
-  virtual void poll() = 0;
+  virtual bool stop_due(std::size_t nodes) = 0;
 };
 
 class bdd_adapter {
  public:
   explicit bdd_adapter(bddpp_manager& m) : m_(m) {}
-  void set_hook(interruption_hook* hook) { hook_ = hook; }
+  // Also installs the hook as the manager's interrupt poll (removed when null).
+  void set_hook(interruption_hook* hook);
+  // Throws bdd_interrupted when the hook says the run must end.
   void poll() {
-    if (hook_ != nullptr) hook_->poll();
+    if (hook_ != nullptr && hook_->stop_due(m_.map.size())) throw bdd_interrupted();
   }
 
   // exists cube . f & g

@@ -1,5 +1,6 @@
 #include "symbolic/symbolic_engine.h"
 
+#include <chrono>
 #include <vector>
 
 #include "automaton/b_automaton.h"
@@ -7,13 +8,15 @@
 #include "symbolic/transition_relation.h"
 #include "symbolic/traversal_model.h"
 
-using symbolic_detail::interrupted;
-
 namespace {
 
 // Collections run between images once the node map has grown this much since the last one.
 constexpr std::size_t gc_growth = 2;
 constexpr std::size_t gc_floor = 1 << 16;
+
+// After a time limit has stopped the traversal, the rings already found may still hold a
+// run that decides; looking for it may take this long at most.
+constexpr std::chrono::milliseconds answer_grace{500};
 
 // The value a transition of `target` gives the output, as the trace shows it.
 bool shows_wanted(property_kind kind, std::int8_t value) {
@@ -39,15 +42,16 @@ bool is_always(property_kind kind) {
 struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   impl(b_automaton& a, const symbolic_params& p) : automaton(a), params(p) {}
 
-  void poll() override {
-    if (control != nullptr && control->should_stop()) {
-      const bool stopped = control->stop != nullptr && control->stop->load();
-      throw interrupted{stopped ? "interrupted" : "time limit"};
-    }
-    if (model && model->manager().map.size() > params.node_limit) {
+  bool stop_due(std::size_t nodes) override {
+    if (nodes > params.node_limit) {
       over_budget = true;
-      throw interrupted{"node limit"};
+      stop_reason = "node limit";
+      return true;
     }
+    if (control == nullptr || !control->should_stop()) return false;
+    const bool stopped = control->stop != nullptr && control->stop->load();
+    stop_reason = stopped ? "interrupted" : "time limit";
+    return true;
   }
 
   void collect_if_grown() {
@@ -58,10 +62,12 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       m.Bdd_gc();
       nodes_after_gc = m.map.size();
     }
-    poll();
+    model->ops().poll();
   }
 
-  // Builds the model and runs the traversal to its end; throws `interrupted`.
+  // Builds the model and runs the traversal to its end; throws bdd_interrupted. An
+  // interruption inside an image leaves the rings, `reached` and `frontier` as the
+  // last whole image left them.
   void traverse() {
     if (!model) {
       // Each part is built whole or not at all: a stop while building one starts
@@ -85,15 +91,18 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     while (!m.Bdd_is_zero_tautologic(frontier)) {
       collect_if_grown();
       const bdd image = relation->image(frontier);
-      frontier = m.Bdd_and(image, m.Bdd_not(reached));
-      if (m.Bdd_is_zero_tautologic(frontier)) break;
-      reached = m.Bdd_or(reached, frontier);
-      rings.push_back(frontier);
+      bdd fresh = m.Bdd_and(image, m.Bdd_not(reached));
+      if (m.Bdd_is_zero_tautologic(fresh)) break;
+      bdd grown = m.Bdd_or(reached, fresh);
+      rings.push_back(fresh);
+      reached = std::move(grown);
+      frontier = std::move(fresh);
     }
+    std::string count = model->ops().sat_count(reached, model->current_cube());
     frontier = m.Bdd_zero();
     stats.complete = true;
     stats.depth = static_cast<long>(rings.size()) - 1;
-    stats.reachable = model->ops().sat_count(reached, model->current_cube());
+    stats.reachable = std::move(count);
   }
 
   // The transitions of interest for the question: where the output lacks the value
@@ -149,6 +158,7 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   b_automaton& automaton;
   symbolic_params params;
   const run_control* control = nullptr;
+  std::string stop_reason;  // why stop_due last said stop
   std::unique_ptr<symbolic_detail::traversal_model> model;
   std::unique_ptr<symbolic_detail::transition_relation> relation;
   bdd reached, frontier;
@@ -156,7 +166,6 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   symbolic_stats stats;
   std::size_t nodes_after_gc = 0;
   bool over_budget = false;
-  std::string budget_reason;
 };
 
 symbolic_engine::symbolic_engine(b_automaton& automaton, const symbolic_params& params)
@@ -190,27 +199,29 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
     return result;
   }
   if (d.over_budget) {
-    result.reason = d.budget_reason;
+    result.reason = "node limit";
     return result;
   }
   d.control = &control;
   try {
     if (!d.stats.complete) d.traverse();
     result = d.answer(output_index, kind);
-  } catch (const interrupted& stop) {
-    if (d.over_budget) d.budget_reason = stop.reason;
+  } catch (const bdd_interrupted&) {
+    const std::string reason = d.stop_reason;
     result = property_result{};
-    // A run already within the rings found still decides; that bounded work is
-    // done without the control that just stopped the traversal.
-    d.control = nullptr;
-    if (d.model && !d.over_budget) {
+    // A run already within the rings found still decides. After a time limit it is
+    // looked for a little longer; a stop request or the node limit ends at once.
+    if (d.model && reason == "time limit") {
+      run_control grace = control;
+      grace.deadline = std::chrono::steady_clock::now() + answer_grace;
+      d.control = &grace;
       try {
         result = d.answer(output_index, kind);
-      } catch (const interrupted&) {
+      } catch (const bdd_interrupted&) {
         result = property_result{};
       }
     }
-    result.reason = stop.reason;
+    result.reason = reason;
   }
   d.control = nullptr;
   return result;

@@ -20,12 +20,12 @@ enum class leaf_kind { none, state, input, free_signal };
 class flattener {
  public:
   flattener(b_automaton& a, bddpp_manager& target, std::vector<bdd>& leaf_function,
-            interruption_hook* hook)
+            bdd_adapter& ops)
       : src_(*a.manager_associe()),
         wood_(*a.wood_associee()),
         target_(target),
         leaf_function_(leaf_function),
-        hook_(hook),
+        ops_(ops),
         function_(leaf_function.size()),
         done_(leaf_function.size(), 0) {}
 
@@ -47,7 +47,7 @@ class flattener {
     if (found != memo_.end()) {
       result = found->second;
     } else {
-      if (hook_ != nullptr && ++steps_ % 1024 == 0) hook_->poll();
+      if (++steps_ % 1024 == 0) ops_.poll();
       bdd regular(f.manager, 1, f.node);
       bdd g = function_of(src_.Bdd_if_index(regular));
       bdd hi = translate(src_.Bdd_then(regular));
@@ -62,7 +62,7 @@ class flattener {
   const Bddexpressionwood& wood_;
   bddpp_manager& target_;
   const std::vector<bdd>& leaf_function_;
-  interruption_hook* hook_;
+  bdd_adapter& ops_;
   std::vector<bdd> function_;
   std::vector<char> done_;
   std::unordered_map<const bdd_node*, bdd> memo_;
@@ -160,7 +160,7 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
     free_read_.push_back((v >= n && v < 2 * n) || read_by_table);
   }
 
-  flattener flat(a, m, leaf_function, hook);
+  flattener flat(a, m, leaf_function, ops_);
   for (long k = 0; k < n; ++k) next_function_.push_back(flat.function_of(n + k));
   for (long k = 0; k < q; ++k) {
     const long v = 2 * n + p + k;

@@ -18,7 +18,7 @@ namespace symbolic_detail {
 
 class traversal_model {
  public:
-  // Builds the manager and the functions. May throw `interrupted` through the hook.
+  // Builds the manager and the functions. May throw bdd_interrupted through the hook.
   traversal_model(b_automaton& automaton, interruption_hook* hook);
   traversal_model(const traversal_model&) = delete;
   traversal_model& operator=(const traversal_model&) = delete;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 #include "automaton/b_automaton.h"
@@ -154,6 +155,50 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
   ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
             "CHECK PROPERTY: open IS ALWAYS FALSE\n\nSTOPPED BY THE NODE LIMIT\n");
+}
+
+}  // namespace
+
+namespace {
+
+// Every answer of an engine on every output, as "verdict depth" words.
+std::string all_answers(symbolic_engine& engine, b_automaton& a) {
+  std::string text;
+  for (int k = 0; k < a.nb_outputs(); ++k)
+    for (property_kind kind : {property_kind::always_true, property_kind::always_false,
+                               property_kind::exists_true, property_kind::exists_false}) {
+      const property_result r = engine.check(k, kind, run_control{});
+      text += std::to_string(static_cast<int>(r.verdict)) + " " +
+              std::to_string(r.witness ? r.witness->depth() : 0) + "\n";
+    }
+  return text;
+}
+
+TEST(symbolic_engine, a_traversal_stopped_anywhere_goes_on_to_the_same_answers) {
+  blif_circuit c = check_testing::load_blif_text(
+      check_testing::read_file(std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89/s641.blif"));
+  ASSERT_TRUE(c.ok());
+  b_automaton& a = *c.automaton;
+  symbolic_engine fresh(a);
+  const std::string expected = all_answers(fresh, a);
+
+  // Deadlines a little later each time stop the building, the siftings and the
+  // images at many points, inside operations too; each question goes on from there.
+  symbolic_engine stopped(a);
+  int stops = 0;
+  for (auto wait = std::chrono::microseconds(200); !stopped.stats().complete; wait += wait / 4) {
+    run_control control;
+    control.deadline = std::chrono::steady_clock::now() + wait;
+    const property_result r = stopped.check(0, property_kind::always_true, control);
+    if (!r.reason.empty()) {
+      EXPECT_EQ(r.reason, "time limit");
+      ++stops;
+    }
+  }
+  EXPECT_GT(stops, 2);
+  EXPECT_EQ(stopped.stats().reachable, fresh.stats().reachable);
+  EXPECT_EQ(stopped.stats().depth, fresh.stats().depth);
+  EXPECT_EQ(all_answers(stopped, a), expected);
 }
 
 }  // namespace
