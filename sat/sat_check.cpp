@@ -168,7 +168,9 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
     return result;
   }
   if (answer.outcome == search_outcome::stopped) {
-    result.reason = "stopped: time limit or stop request";
+    // Named as the other engines name their stops.
+    const bool asked = control.stop != nullptr && control.stop->load();
+    result.reason = asked ? "interrupted" : "time limit";
     return result;
   }
   const bool found = answer.outcome == search_outcome::found;
