@@ -3,6 +3,7 @@
 // or covers the initial state.
 #include <cstddef>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,9 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   check_stats stats;
   exploration_clock clock;
   progress_meter progress(params, 1);  // each pass is a whole symbolic image
-  run_bounds bounds(
-      params);  // passes are not cases: only the deadline and a stop request end it early
   bddpp_manager* m = automaton->manager_associe();
+  // Passes are not cases: only the deadline and a stop request end it early.
+  run_bounds bounds(params, m);
   Bddexpressionwood* wood = automaton->wood_associee();
   const std::string name = automaton->nom_output(output_index);
   const long state_vars = automaton->nb_state_vars();
@@ -113,8 +114,11 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
     flattened_equations flat(m, wood);
     bdd set = flat.function_of(m->Index_var_by_name(name));
     auto write_pass = [&](long pass) {
-      report.stream() << "PASS " << pass << ": Property= ";
-      write_sum_of_cubes(m, set, report.stream());
+      // The set's text is made whole before it is written: a pass stopped while it
+      // is made leaves no line.
+      std::ostringstream text;
+      write_sum_of_cubes(m, set, text);
+      report.stream() << "PASS " << pass << ": Property= " << text.str();
       report.end_line();
       stats.cases = pass;
       covered = check_backward_initial_state(m, init, set) != 0;
@@ -157,7 +161,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
       if (set == previous || covered) break;
     }
   };
-  flatten_and_iterate();
+  bounds.interruptible(flatten_and_iterate);
 
   // A fixpoint stopped early that already covers the initial state has its verdict.
   bounds.close(report, stats, covered, [&] {

@@ -118,7 +118,7 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
   result_report report(rst_path, name, property.text);
   exploration_clock clock;
   progress_meter progress(params);
-  run_bounds bounds(params);
+  run_bounds bounds(params, m);
 
   concrete_stepper stepper(automaton, m);
   const long output_var = m->Index_var_by_name(name);
@@ -137,27 +137,37 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
     FSM_context path = std::move(queue.front());
     queue.pop_front();
     bdd state = path.last_state();
-    std::list<bdd> input_cubes = automaton->sensibilite_entrees(state, output_var);
-    for (const bdd& input_cube : input_cubes) {
-      if (bounds.stopped()) break;
-      stepper.expand(state, input_cube, [&](const bdd& cube, int* next) {
-        if (bounds.stopped()) return;
-        FSM_context extended = path;
-        bdd next_state = m->Bdd_keep_first_variables(m->Literals_to_bdd(next), state_vars);
-        extended.add_trans(cube, internal_b_automaton_filtre_sorties(m, next, output_names),
-                           next_state);
-        if (output_var >= 0 && next[output_var] == property.wanted) {
+    // Each transition of the state: a case when it gives the output the value looked
+    // for, a path to extend when it leads to a state not yet on the path.
+    auto on_transition = [&](const bdd& cube, int* next) {
+      if (bounds.stopped()) return;
+      FSM_context extended = path;
+      bdd next_state = m->Bdd_keep_first_variables(m->Literals_to_bdd(next), state_vars);
+      extended.add_trans(cube, internal_b_automaton_filtre_sorties(m, next, output_names),
+                         next_state);
+      if (output_var >= 0 && next[output_var] == property.wanted) {
+        bounds.whole([&] {
           stats.verdict = 1;
           ++stats.cases;
           report.case_block(stats.cases, extended);
           if (stats.cases == 1) stats.witness = path_witness(*automaton, extended);
-          if (bounds.stop_after_case(stats.cases)) return;
-        }
-        if (!path.state_already_fund(next_state)) {
-          queue.push_back(std::move(extended));
-          ++stats.states;
-        }
-      });
+        });
+        if (bounds.stop_after_case(stats.cases)) return;
+      }
+      if (!path.state_already_fund(next_state)) {
+        queue.push_back(std::move(extended));
+        ++stats.states;
+      }
+    };
+    // The input cubes of a state and their expansion can be many: both are stopped
+    // inside when the check must end.
+    std::list<bdd> input_cubes;
+    if (!bounds.interruptible(
+            [&] { input_cubes = automaton->sensibilite_entrees(state, output_var); }))
+      break;
+    for (const bdd& input_cube : input_cubes) {
+      if (bounds.stopped()) break;
+      if (!bounds.interruptible([&] { stepper.expand(state, input_cube, on_transition); })) break;
     }
     progress.tick(stats.states, static_cast<long>(queue.size()));
   }

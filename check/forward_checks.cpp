@@ -112,7 +112,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   result_report report(rst_path, name, property.text);
   exploration_clock clock;
   progress_meter progress(params);
-  run_bounds bounds(params);
+  run_bounds bounds(params, m);
 
   const bdd output_var = m->Bdd_var_by_name(name);
   exploration_tree tree;
@@ -125,7 +125,8 @@ check_stats forward_check(const forward_property& property, const std::string& r
   while (!queue.empty() && !bounds.stop()) {
     queued_state item = std::move(queue.front());
     queue.pop_front();
-    automaton->evaluation_etats_suivants(item.state, cases);
+    if (!bounds.interruptible([&] { automaton->evaluation_etats_suivants(item.state, cases); }))
+      break;
     for (const b_autom_case& c : cases) {
       int value = output_value(m, c.outs, output_var);
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;

@@ -4,12 +4,57 @@
 
 #include <string>
 
+#include "bdd/bdd.h"
 #include "check/checks.h"
 #include "check/result_report.h"
 
 class run_bounds {
  public:
-  explicit run_bounds(const check_params& params) : params_(params) {}
+  // With a manager, the parts run by interruptible() can be stopped inside a BDD
+  // operation of that manager.
+  explicit run_bounds(const check_params& params, bddpp_manager* m = nullptr)
+      : params_(params), manager_(m) {
+    if (manager_ != nullptr)
+      manager_->set_interrupt_poll(
+          [this] { return armed_ && !held_ && params_.control.should_stop(); });
+  }
+  ~run_bounds() {
+    if (manager_ != nullptr) manager_->set_interrupt_poll({});
+  }
+  run_bounds(const run_bounds&) = delete;
+  run_bounds& operator=(const run_bounds&) = delete;
+
+  // Runs `part` (a symbolic step over many inputs, a flattening: work that can last
+  // longer than any limit) so that the manager's operations inside it end by
+  // throwing once the check must stop. False, with the reason kept, when that
+  // happened; the part's results are then to be dropped.
+  template <class Part>
+  bool interruptible(Part&& part) {
+    armed_ = true;
+    try {
+      part();
+    } catch (const bdd_interrupted&) {
+      armed_ = false;
+      stop();
+      return false;
+    }
+    armed_ = false;
+    return true;
+  }
+
+  // Runs a part of an interruptible one that must end whole (a case block, its
+  // witness) without interruption.
+  template <class Part>
+  void whole(Part&& part) {
+    const bool was_held = held_;
+    held_ = true;
+    struct restore {
+      bool& held;
+      bool value;
+      ~restore() { held = value; }
+    } on_exit{held_, was_held};
+    part();
+  }
 
   // Polled between states: true once the check must end.
   bool stop() {
@@ -48,6 +93,9 @@ class run_bounds {
   }
 
   const check_params& params_;
+  bddpp_manager* manager_;
+  bool armed_ = false;  // inside interruptible()
+  bool held_ = false;   // inside whole()
   bool stopped_ = false;
   std::string stopped_by_;
 };

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include <unistd.h>
 
+#include "automaton/b_automaton.h"
 #include "check/checks.h"
 #include "circuit_loader.h"
 
@@ -118,6 +120,53 @@ TEST(report_write_failure, gives_the_system_reason) {
     EXPECT_FALSE(stats.report_written);
     EXPECT_EQ(stats.report_error, "No space left on device");
     EXPECT_EQ(stats.outcome(), verdict_kind::fails);
+  }
+}
+
+// The output CNTVCO2 of s344: 0 in each of the 2,625 reachable states, and a short report.
+int cntvco2(b_automaton& a) {
+  for (int k = 0; k < a.nb_outputs(); ++k)
+    if (a.nom_output(k) == "CNTVCO2") return k;
+  return -1;
+}
+
+// The report of a check, its seconds masked.
+std::string masked_report(check_kind kind, b_automaton& a, const check_params& params,
+                          check_stats* stats = nullptr) {
+  const std::string rst = (std::filesystem::path(::testing::TempDir()) /
+                           ("stopped_steps." + std::to_string(getpid()) + ".rst"))
+                              .string();
+  const check_stats result = run_property_check(kind, rst, &a, {"CNTVCO2"}, cntvco2(a), params);
+  if (stats != nullptr) *stats = result;
+  std::string text;
+  for (const std::string& line : last_lines(check_testing::read_file(rst), 1u << 20))
+    text += line + "\n";
+  std::filesystem::remove(rst);
+  return text;
+}
+
+// Checks stopped at many points, inside the symbolic steps and the flattening too,
+// leave the circuit as they found it: a whole check then writes the same report
+// as on a circuit that no stop has touched.
+TEST(stopped_checks, leave_the_circuit_as_they_found_it) {
+  const std::string s344 =
+      check_testing::read_file(std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89/s344.blif");
+  for (check_kind kind : {check_kind::always_false, check_kind::backward_always_false}) {
+    blif_circuit fresh = check_testing::load_blif_text(s344);
+    blif_circuit touched = check_testing::load_blif_text(s344);
+    ASSERT_TRUE(fresh.ok() && touched.ok());
+    int stops = 0;
+    for (auto wait = std::chrono::microseconds(50);; wait += wait / 4) {
+      check_params params;
+      params.control.deadline = std::chrono::steady_clock::now() + wait;
+      check_stats stats;
+      masked_report(kind, *touched.automaton, params, &stats);
+      if (stats.stopped_by.empty()) break;
+      ++stops;
+    }
+    EXPECT_GT(stops, 0);
+    EXPECT_EQ(masked_report(kind, *touched.automaton, {}),
+              masked_report(kind, *fresh.automaton, {}));
   }
 }
 
