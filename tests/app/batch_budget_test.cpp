@@ -1,0 +1,257 @@
+// Every engine stops a check that would run for hours when its time limit
+// passes or a signal comes, inside its longest single operation too: the run
+// ends within a second or so, the verdict is unknown (status 3, or 130 / 143
+// after a signal), the check's own verdict line is printed and its report ends
+// with the line that says why.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two n-bit multipliers of the same two latched words, a*b summed by rows of a
+// and b*a by rows of b, and an output that is 1 when their products differ:
+// never, which no engine can see quickly. The first step from the initial state
+// has 2^2n cases, the output's BDD is exponential in n in any order, and the
+// equivalence is a classic hard case for SAT solvers.
+std::string product_miter(int n) {
+  std::ostringstream b;
+  b << ".model miter\n.inputs";
+  for (int i = 0; i < n; ++i) b << " x" << i << " y" << i;
+  b << "\n.outputs differ\n";
+  for (int i = 0; i < n; ++i)
+    b << ".names x" << i << " dx" << i << "\n1 1\n.latch dx" << i << " a" << i << " 0\n"
+      << ".names y" << i << " dy" << i << "\n1 1\n.latch dy" << i << " b" << i << " 0\n";
+  int gates = 0;
+  auto gate = [&](const std::vector<std::string>& ins, const char* rows) {
+    const std::string out = "g" + std::to_string(++gates);
+    b << ".names";
+    for (const std::string& in : ins) b << ' ' << in;
+    b << ' ' << out << '\n' << rows;
+    return out;
+  };
+  auto multiply = [&](char u, char v) {
+    std::vector<std::string> sum(2 * n);
+    for (int i = 0; i < n; ++i) {
+      std::string carry;
+      for (int j = 0; j <= n && (j < n || !carry.empty()); ++j) {
+        std::vector<std::string> bits;
+        if (!sum[i + j].empty()) bits.push_back(sum[i + j]);
+        if (j < n) bits.push_back(gate({u + std::to_string(j), v + std::to_string(i)}, "11 1\n"));
+        if (!carry.empty()) bits.push_back(carry);
+        carry.clear();
+        if (bits.size() == 2) {
+          sum[i + j] = gate(bits, "10 1\n01 1\n");
+          carry = gate(bits, "11 1\n");
+        } else if (bits.size() == 3) {
+          sum[i + j] = gate(bits, "100 1\n010 1\n001 1\n111 1\n");
+          carry = gate(bits, "11- 1\n1-1 1\n-11 1\n");
+        } else {
+          sum[i + j] = bits[0];
+        }
+      }
+    }
+    return sum;
+  };
+  const std::vector<std::string> ab = multiply('a', 'b'), ba = multiply('b', 'a');
+  std::vector<std::string> differences;
+  for (int k = 0; k < 2 * n; ++k)
+    if (!ab[k].empty() && !ba[k].empty())
+      differences.push_back(gate({ab[k], ba[k]}, "10 1\n01 1\n"));
+  b << ".names";
+  for (const std::string& d : differences) b << ' ' << d;
+  b << " differ\n" << std::string(differences.size(), '0') << " 0\n.end\n";
+  return b.str();
+}
+
+// n latches loaded from n inputs through buffers, and an output that is 1 when
+// the first four are: reached in one clock, which the SAT engine finds at once,
+// while the traversal's first sifting of 3n variables alone takes minutes.
+std::string wide_register(int n) {
+  std::ostringstream b;
+  b << ".model wide\n.inputs";
+  for (int i = 0; i < n; ++i) b << " i" << i;
+  b << "\n.outputs all4\n";
+  for (int i = 0; i < n; ++i)
+    b << ".names i" << i << " d" << i << "\n1 1\n.latch d" << i << " q" << i << " 0\n";
+  b << ".names q0 q1 q2 q3 all4\n1111 1\n.end\n";
+  return b.str();
+}
+
+std::string read_text(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Starts quorvane-check with `args` in `dir`, its output streams in files there.
+pid_t start_batch(const fs::path& dir, const std::vector<std::string>& args) {
+  std::vector<std::string> words = {QUORVANE_CHECK_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const fs::path before = fs::current_path();
+  fs::current_path(dir);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  fs::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(failed, 0);
+  return failed == 0 ? pid : -1;
+}
+
+// The exit status, or -1 when the process has not ended by `give_up` (it is killed).
+int wait_status(pid_t pid, std::chrono::steady_clock::time_point give_up) {
+  while (std::chrono::steady_clock::now() < give_up) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+enum class circuit { product, wide };
+enum class stop { none, time_limit, sigint, sigterm };
+
+struct budget_case {
+  const char* name;
+  circuit shape;
+  const char* engine;
+  const char* check;
+  stop by;
+  int status;
+  const char* printed;    // the verdict line
+  const char* last_line;  // of the report
+};
+
+void PrintTo(const budget_case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BatchBudget : public testing::TestWithParam<budget_case> {};
+
+// Far more than a bounded run needs after its limit, far less than an unbounded one takes.
+constexpr auto slack = std::chrono::seconds(8);
+
+TEST_P(BatchBudget, EndsPromptlyWithTheReasonInTheReport) {
+  const budget_case& c = GetParam();
+  const fs::path dir = fs::temp_directory_path() /
+                       ("quorvane budget " + std::string(c.name) + " " + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "c.blif") << (c.shape == circuit::product ? product_miter(16)
+                                                                : wide_register(400));
+  std::vector<std::string> args = {"-q", "--no-progress", "--engine", c.engine, "-c", c.check};
+  if (c.by == stop::time_limit) args.insert(args.end(), {"--time-limit", "1"});
+  args.push_back("c.blif");
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = start_batch(dir, args);
+  ASSERT_GT(pid, 0);
+  if (c.by == stop::sigint || c.by == stop::sigterm) {
+    // The report's header shows that the check has started; it then runs on.
+    for (int tenths = 0; tenths < 300 && !fs::exists(dir / "c.blif.rst"); ++tenths)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, c.by == stop::sigint ? SIGINT : SIGTERM);
+  }
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_EQ(wait_status(pid, asked + slack), c.status);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(40));
+  // Printed by the check itself: it stopped within the half second the program
+  // waits before closing the report on its own.
+  EXPECT_EQ(read_text(dir / "out.txt"), std::string(c.printed) + "\n");
+  const std::string report = read_text(dir / "c.blif.rst");
+  const std::string ending = "\n" + std::string(c.last_line) + "\n";
+  ASSERT_GE(report.size(), ending.size()) << report;
+  EXPECT_EQ(report.substr(report.size() - ending.size()), ending) << report;
+  fs::remove_all(dir);
+}
+
+constexpr const char* limit_af =
+    "always-false: output differ always false: UNKNOWN, stopped by the time limit";
+constexpr const char* signal_af =
+    "always-false: output differ always false: UNKNOWN, stopped by an interruption";
+constexpr const char* explicit_summary = "   ==> FINDING 0 BAD CASES... ";
+
+INSTANTIATE_TEST_SUITE_P(
+    engines, BatchBudget,
+    testing::Values(
+        // The explicit engine inside its first step, of 2^32 cases.
+        budget_case{"explicit_forward_time_limit", circuit::product, "explicit", "always-false",
+                    stop::time_limit, 3, limit_af, explicit_summary},
+        budget_case{"explicit_forward_sigint", circuit::product, "explicit", "always-false",
+                    stop::sigint, 130, signal_af, "INTERRUPTED"},
+        // The backward check inside its flattening of the output.
+        budget_case{"explicit_backtrack_time_limit", circuit::product, "explicit", "backtrack",
+                    stop::time_limit, 3,
+                    "backtrack: output differ always false by backtract: UNKNOWN, stopped by the "
+                    "time limit",
+                    "STOPPED BY THE TIME LIMIT"},
+        budget_case{"explicit_backtrack_sigterm", circuit::product, "explicit", "backtrack",
+                    stop::sigterm, 143,
+                    "backtrack: output differ always false by backtract: UNKNOWN, stopped by an "
+                    "interruption",
+                    "INTERRUPTED"},
+        // The exhaustive check inside the input cubes of its first state.
+        budget_case{
+            "explicit_exhaustive_time_limit", circuit::product, "explicit", "exh-exists-true",
+            stop::time_limit, 3,
+            "exh-exists-true: output differ exists as true: UNKNOWN, stopped by the time limit",
+            "   ==> FINDING 0 GOOD CASES... "},
+        budget_case{
+            "explicit_exhaustive_sigint", circuit::product, "explicit", "exh-exists-true",
+            stop::sigint, 130,
+            "exh-exists-true: output differ exists as true: UNKNOWN, stopped by an interruption",
+            "INTERRUPTED"},
+        // The symbolic engine inside the output's flattening and its siftings.
+        budget_case{"symbolic_time_limit", circuit::product, "symbolic", "always-false",
+                    stop::time_limit, 3, limit_af, "STOPPED BY THE TIME LIMIT"},
+        budget_case{"symbolic_sigterm", circuit::product, "symbolic", "always-false", stop::sigterm,
+                    143, signal_af, "INTERRUPTED"},
+        budget_case{"symbolic_sifting_time_limit", circuit::wide, "symbolic", "always-false",
+                    stop::time_limit, 3,
+                    "always-false: output all4 always false: UNKNOWN, stopped by the time limit",
+                    "STOPPED BY THE TIME LIMIT"},
+        // The SAT engine inside one solver call.
+        budget_case{"sat_time_limit", circuit::product, "sat", "always-false", stop::time_limit, 3,
+                    limit_af, "STOPPED BY THE TIME LIMIT"},
+        budget_case{"sat_sigint", circuit::product, "sat", "always-false", stop::sigint, 130,
+                    signal_af, "INTERRUPTED"},
+        // `auto` on both engines' hard case, and on a circuit whose traversal its
+        // first turn stops inside a sifting: the SAT engine's turn then decides.
+        budget_case{"auto_time_limit", circuit::product, "auto", "always-false", stop::time_limit,
+                    3, limit_af, "STOPPED BY THE TIME LIMIT"},
+        budget_case{"auto_sigterm", circuit::product, "auto", "always-false", stop::sigterm, 143,
+                    signal_af, "INTERRUPTED"},
+        budget_case{
+            "auto_hands_over_to_sat", circuit::wide, "auto", "always-false", stop::none, 1,
+            "always-false: output all4 always false: FALSE PROPERTY!   results in c.blif.rst",
+            "   ==> FINDING 1 BAD CASES... "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
