@@ -170,7 +170,7 @@ bool is_case_run(b_automaton& automaton, const circuit_trace& run, int output_in
   if (run.steps.empty() || !replay_trace(automaton, run).empty()) return false;
   const std::vector<std::int8_t>& outputs = run.steps.back().outputs;
   const std::int8_t value =
-      static_cast<std::size_t>(output_index) < outputs.size() ? outputs[output_index] : trace_free;
+      static_cast<std::size_t>(output_index) < outputs.size() ? outputs[output_index] : literal_free;
   switch (property_of_check(kind)) {
     case property_kind::always_true: return value != 1;
     case property_kind::always_false: return value != 0;

@@ -36,7 +36,7 @@ char value_char(std::int8_t v) { return v == 0 ? '0' : v == 1 ? '1' : 'x'; }
 std::vector<std::int8_t> step_values(const trace_step& step, const trace_signals& signals) {
   std::vector<std::int8_t> values;
   auto append = [&values](const std::vector<std::int8_t>& part, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) values.push_back(k < part.size() ? part[k] : trace_free);
+    for (std::size_t k = 0; k < count; ++k) values.push_back(k < part.size() ? part[k] : literal_free);
   };
   append(step.inputs, signals.inputs.size());
   append(step.free, signals.free.size());

@@ -50,8 +50,6 @@ constexpr std::size_t max_splits = 1 << 6;
 // values of their support no longer fit one key).
 constexpr std::size_t max_key_variables = 40;
 
-constexpr signed char value_free = literal_free;
-
 // True when f reads a variable of g: Bdd_reduce(f, g) leaves f unchanged otherwise, so the
 // (much more common) untouched equations skip the engine call and its support sets.
 bool shares_variables(const bdd& f, const bdd& g) {
@@ -583,7 +581,7 @@ struct symbolic_step_memo {
 
 namespace {
 
-// The values a cube gives its variables, written into `values` (value_free elsewhere);
+// The values a cube gives its variables, written into `values` (literal_free elsewhere);
 // false when `state` is not a cube or fixes a variable that an equation defines.
 bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed char>& defined,
                 std::vector<signed char>& values) {
@@ -609,13 +607,13 @@ bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed cha
 }
 
 // The value of f once the fixed values are followed from its root: 0 or 1 when they lead to
-// a constant, value_free when they reach a variable without a value.
+// a constant, literal_free when they reach a variable without a value.
 int follow_values(bddpp_manager* m, const bdd& f, const std::vector<signed char>& values) {
   bdd_node* n = f.node;
   int link = f.link_type;
   while (n != m->node_one) {
     const int v = values[m->index_of_id[n->id]];
-    if (v == value_free) return value_free;
+    if (v == literal_free) return literal_free;
     if (v == 1) {
       n = n->then_node;
     } else {
@@ -628,12 +626,12 @@ int follow_values(bddpp_manager* m, const bdd& f, const std::vector<signed char>
 
 // The right-hand side of the equation at dependency place p simplified under `values`:
 // its cofactor by the values its support takes, remembered under those values. Sets `value`
-// to 0 or 1 when that is a constant, value_free otherwise.
+// to 0 or 1 when that is a constant, literal_free otherwise.
 void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
               const std::vector<signed char>& values, bdd& exp, int& value) {
   const symbolic_step_memo::equation& q = memo.by_dependency[p];
   value = follow_values(m, q.source, values);
-  if (value != value_free) {
+  if (value != literal_free) {
     exp = bdd();
     return;
   }
@@ -647,7 +645,7 @@ void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
   } else {
     memo.literals.clear();
     for (long v : q.support)
-      if (values[v] != value_free) memo.literals.emplace_back(v, values[v]);
+      if (values[v] != literal_free) memo.literals.emplace_back(v, values[v]);
     exp = memo.literals.empty() ? q.source
                                 : m->Bdd_cube_reduce(q.source, Bdd_cube_of_literals(*m, memo.literals));
     if (keyed) memo.cofactors.insert(p, key, exp);
@@ -700,7 +698,7 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
       int value;
       simplify(m, memo, p, values, memo.case_reduced[p], value);
       values[q.index] = static_cast<signed char>(value);
-      if (value != value_free) {
+      if (value != literal_free) {
         long var = literal_variable(a, q.index);
         if (var >= 0) decided.emplace_back(var, value);
         continue;
@@ -716,7 +714,7 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
       split_case out{std::move(item.cond), std::move(decided), {}};
       for (const auto& note : memo.notes)
         if (note.second < 0 ||
-            values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == value_free)
+            values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == literal_free)
           out.undecided.push_back(note.first);
       cases.push_back(std::move(out));
       continue;
@@ -739,7 +737,7 @@ bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
                      std::vector<b_autom_case>& cases) {
   bddpp_manager* m = a.manager_associe();
   if (!memo.usable) return false;
-  memo.values.assign(static_cast<std::size_t>(memo.variables), value_free);
+  memo.values.assign(static_cast<std::size_t>(memo.variables), literal_free);
   if (!write_cube(m, state, memo.defined, memo.values)) return false;
 
   literal_list base;
@@ -748,7 +746,7 @@ bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
     int value;
     simplify(m, memo, p, memo.values, memo.reduced[p], value);
     memo.values[q.index] = static_cast<signed char>(value);
-    if (value != value_free) {
+    if (value != literal_free) {
       long var = literal_variable(a, q.index);
       if (var >= 0) base.emplace_back(var, value);
     }

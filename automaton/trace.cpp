@@ -8,7 +8,7 @@
 namespace {
 
 // One concrete step: fills `next` (latch order) and `outputs` from `state` and
-// `inputs`. Signals the evaluation cannot fix come back as trace_free.
+// `inputs`. Signals the evaluation cannot fix come back as literal_free.
 void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const trace_step& step,
                    const std::vector<std::int8_t>& state, std::vector<std::int8_t>& next,
                    std::vector<std::int8_t>& outputs) {
@@ -16,8 +16,8 @@ void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const 
   const int p = a.nb_inputs();
   const int q = a.nb_outputs();
   const long total = a.manager_associe()->variables_number;
-  std::vector<int> in(static_cast<std::size_t>(total), trace_free);
-  std::vector<int> out(static_cast<std::size_t>(total), trace_free);
+  std::vector<int> in(static_cast<std::size_t>(total), literal_free);
+  std::vector<int> out(static_cast<std::size_t>(total), literal_free);
   for (int k = 0; k < n; ++k) in[k] = state[k];
   for (int k = 0; k < p; ++k) in[2 * n + k] = step.inputs[k];
   for (std::size_t j = 0; j < step.free.size() && j < free_indices.size(); ++j)
@@ -26,9 +26,9 @@ void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const 
   // only the copy of the next state into the state slots is skipped, so the
   // next state is read from the next-state slots either way.
   a.evaluation_etat_suivant(in.data(), 0, out.data());
-  next.assign(static_cast<std::size_t>(n), trace_free);
+  next.assign(static_cast<std::size_t>(n), literal_free);
   for (int k = 0; k < n; ++k) next[k] = static_cast<std::int8_t>(out[n + k]);
-  outputs.assign(static_cast<std::size_t>(q), trace_free);
+  outputs.assign(static_cast<std::size_t>(q), literal_free);
   const Bddexpressionwood* wood = a.wood_associee();
   for (int k = 0; k < q; ++k) {
     const long v = 2L * n + p + k;

@@ -1,6 +1,6 @@
 // A concrete run of a circuit from its initial state, as the engines give their
 // witnesses: per clock the state, one full input assignment and the outputs that
-// this state and these inputs give. Values are 0, 1, or trace_free where a
+// this state and these inputs give. Values are 0, 1, or literal_free where a
 // signal has no value (an output no table defines, or one the step cannot fix).
 #pragma once
 
@@ -12,14 +12,12 @@
 
 class b_automaton;
 
-constexpr std::int8_t trace_free = literal_free;  // a trace entry stores a literal value
-
 struct trace_step {
   std::vector<std::int8_t> state;    // one per latch, in latch order
   std::vector<std::int8_t> inputs;   // one per primary input, in the automaton's input order
   std::vector<std::int8_t> outputs;  // one per primary output, in the automaton's output order
   // Values of the free signals (see free_signal_indices), in that order; empty
-  // when the run does not fix them (they are then trace_free).
+  // when the run does not fix them (they are then literal_free).
   std::vector<std::int8_t> free;
 };
 

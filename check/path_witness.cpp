@@ -23,7 +23,7 @@ circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
   // one's, so two are kept at a time however long the run.
   const std::size_t variables = static_cast<std::size_t>(m->variables_number);
   auto choose = [&](std::size_t t, std::vector<int>& values) {
-    values.assign(variables, trace_free);
+    values.assign(variables, literal_free);
     const bdd& c = condition(t);
     m->Bdd_OneSat(c.node, c.link_type, values.data());
   };

@@ -144,7 +144,7 @@ std::string sat_engine::build_trace(reach_answer& answer) {
     for (std::size_t k = 0; k < c.free.size(); ++k) values[sat::aig_node(c.free[k])] = v.free[k] != 0;
     c.graph.simulate(values);
     for (const auto& f : c.outputs)
-      step.outputs.push_back(f ? static_cast<std::int8_t>(sat::aig::value_of(*f, values)) : trace_free);
+      step.outputs.push_back(f ? static_cast<std::int8_t>(sat::aig::value_of(*f, values)) : literal_free);
     for (std::size_t k = 0; k < c.latch.size(); ++k)
       state[k] = static_cast<std::int8_t>(sat::aig::value_of(c.next[k], values));
     trace.steps.push_back(std::move(step));

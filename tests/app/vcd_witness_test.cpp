@@ -30,8 +30,8 @@ std::string read_text(const std::string& path) {
 TEST(VcdFile, ShowsEachStepBeforeItsRisingEdgeAndOnlyChanges) {
   trace_signals signals{{"a"}, {"s"}, {"y", "u"}, {}};
   circuit_trace trace;
-  trace.steps.push_back({{0}, {1}, {1, trace_free}, {}});
-  trace.steps.push_back({{1}, {1}, {0, trace_free}, {}});
+  trace.steps.push_back({{0}, {1}, {1, literal_free}, {}});
+  trace.steps.push_back({{1}, {1}, {0, literal_free}, {}});
   std::ostringstream out;
   write_vcd(out, "my-c.blif", signals, trace);
   EXPECT_EQ(out.str(),

@@ -54,7 +54,7 @@ reference::path as_path(b_automaton& a, const reference::machine& ref, const cir
     reference::path_step step;
     step.condition.push_back(condition);
     for (int k = 0; k < a.nb_outputs(); ++k)
-      if (s.outputs[k] != trace_free) step.outputs.emplace_back(a.nom_output(k), s.outputs[k]);
+      if (s.outputs[k] != literal_free) step.outputs.emplace_back(a.nom_output(k), s.outputs[k]);
     p.push_back(step);
   }
   return p;
