@@ -7,6 +7,7 @@
 
 #include "app/verdicts.h"
 #include "app/version.h"
+#include "check/check_facts.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
     add_once(opts.outputs, value);
   } else if (name == "check") {
     if (value == "all") {
-      for (check_kind kind : check_button_order) add_once(opts.checks, kind);
+      for (const check_facts& f : all_check_facts) add_once(opts.checks, f.kind);
     } else if (std::optional<check_kind> kind = check_kind_from_option(value)) {
       add_once(opts.checks, *kind);
     } else {

@@ -24,10 +24,6 @@ constexpr engine_name engine_names[] = {
     {engine_choice::automatic, "auto"},
 };
 
-bool is_exhaustive(check_kind kind) {
-  return kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
-}
-
 }  // namespace
 
 const char* engine_option_name(engine_choice engine) {
@@ -107,7 +103,7 @@ engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst
                                          b_automaton* automaton,
                                          const std::list<std::string>& output_names,
                                          int output_index, const check_params& params) {
-  const bool sets_of_states = choice_ != engine_choice::explicit_states && !is_exhaustive(kind);
+  const bool sets_of_states = choice_ != engine_choice::explicit_states && !facts_of(kind).exhaustive;
   if (sets_of_states && automaton != nullptr && output_index >= 0 &&
       output_index < automaton->nb_outputs())
     return run_symbolic(kind, rst_path, *automaton, output_index, params.control);

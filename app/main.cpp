@@ -16,6 +16,7 @@
 #include "app/quorvane_shell.h"
 #include "app/version.h"
 #include "app/winquorvane_interface.h"
+#include "check/check_facts.h"
 #include "check/report_file.h"
 
 namespace {
@@ -100,7 +101,7 @@ void run_event_loop(winquorvane_interface& window, quorvane_shell& shell, const 
       shell.pick_output(window.output_choice->value());
     } else {
       for (std::size_t k = 0; k < buttons.size(); ++k) {
-        if (w == buttons[k]) shell.press_check(check_button_order[k]);
+        if (w == buttons[k]) shell.press_check(all_check_facts[k].kind);
       }
     }
   }

@@ -6,13 +6,6 @@
 
 #include "check/checks.h"
 
-// The seven checks in the fixed order of the check buttons.
-inline constexpr std::array<check_kind, 7> check_button_order = {
-    check_kind::always_true,     check_kind::always_false, check_kind::backward_always_false,
-    check_kind::exists_true,     check_kind::exists_false, check_kind::exh_exists_true,
-    check_kind::exh_exists_false,
-};
-
 // Command-line name of a check ("always-true", "backtrack", "exh-exists-false", ...).
 const char* check_option_name(check_kind kind);
 std::optional<check_kind> check_kind_from_option(const std::string& name);

@@ -16,6 +16,7 @@ struct check_facts {
   const char* fails;         // the same when it fails
   property_kind property;    // the question over the reachable transitions
   bool exists;               // paths are reported when it holds (else when it fails)
+  bool exhaustive;           // enumerates every path without a repeated state
 };
 
 // The seven checks in the order of the check buttons.

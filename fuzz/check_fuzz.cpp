@@ -21,6 +21,7 @@
 #include "automaton/b_automaton.h"
 #include "automaton/trace.h"
 #include "blif/blif_read.h"
+#include "check/check_facts.h"
 
 namespace {
 
@@ -33,22 +34,6 @@ const std::string& report_path() {
   }();
   return path;
 }
-
-struct check_case {
-  check_kind kind;
-  property_kind property;
-  bool exhaustive;
-};
-
-constexpr check_case check_cases[] = {
-    {check_kind::always_true, property_kind::always_true, false},
-    {check_kind::always_false, property_kind::always_false, false},
-    {check_kind::exists_true, property_kind::exists_true, false},
-    {check_kind::exists_false, property_kind::exists_false, false},
-    {check_kind::exh_exists_true, property_kind::exists_true, true},
-    {check_kind::exh_exists_false, property_kind::exists_false, true},
-    {check_kind::backward_always_false, property_kind::always_false, false},
-};
 
 bool holds_at(property_kind property, std::int8_t value) {
   switch (property) {
@@ -93,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int k = 0; k < automaton.nb_outputs(); ++k) {
     // The verdict of each property, whichever check and engine decided it first.
     std::optional<verdict_kind> known_of[4];
-    for (const check_case& c : check_cases) {
+    for (const check_facts& c : all_check_facts) {
       std::optional<verdict_kind>& known = known_of[static_cast<int>(c.property)];
       for (engine_dispatch& engine : engines) {
         check_params params;

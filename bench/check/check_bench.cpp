@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "blif/blif_read.h"
+#include "check/check_facts.h"
 #include "check/checks.h"
 
 namespace {
@@ -30,18 +31,11 @@ namespace {
 const std::string circuits_dir = QUORVANE_CIRCUITS_DIR;
 constexpr int default_survey_seconds = 60;  // "finishes within a minute"
 
-struct kind_name {
-  check_kind kind;
-  const char* name;
-};
-const kind_name kinds[] = {
-    {check_kind::always_true, "always_true"},
-    {check_kind::always_false, "always_false"},
-    {check_kind::exists_true, "exists_true"},
-    {check_kind::exists_false, "exists_false"},
-    {check_kind::backward_always_false, "backward"},
-    {check_kind::exh_exists_true, "exh_exists_true"},
-    {check_kind::exh_exists_false, "exh_exists_false"},
+// The checks in the order of the plan's letters; each is named by its command-line name.
+const check_kind kinds[] = {
+    check_kind::always_true,           check_kind::always_false,    check_kind::exists_true,
+    check_kind::exists_false,          check_kind::backward_always_false,
+    check_kind::exh_exists_true,       check_kind::exh_exists_false,
 };
 
 // Which checks finish within a minute on output 0 of which circuit (from --survey).
@@ -180,24 +174,20 @@ std::string survey_one(const std::string& circuit, check_kind kind, int limit) {
   return out.str();
 }
 
-bool is_exhaustive(check_kind kind) {
-  return kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
-}
-
 int survey(int limit, const std::string& only, bool with_exhaustive) {
   for (const std::string& circuit : survey_circuits()) {
     if (circuit.find(only) == std::string::npos) continue;
     bool exhaustive_timed_out = false;
-    for (const kind_name& k : kinds) {
-      if (is_exhaustive(k.kind) && !with_exhaustive) continue;
+    for (check_kind kind : kinds) {
+      if (facts_of(kind).exhaustive && !with_exhaustive) continue;
       std::string outcome;
-      if (is_exhaustive(k.kind) && exhaustive_timed_out) {
+      if (facts_of(kind).exhaustive && exhaustive_timed_out) {
         outcome = "TIMEOUT (assumed: the other exhaustive check timed out)";
       } else {
-        outcome = survey_one(circuit, k.kind, limit);
-        exhaustive_timed_out = is_exhaustive(k.kind) && outcome == "TIMEOUT";
+        outcome = survey_one(circuit, kind, limit);
+        exhaustive_timed_out = facts_of(kind).exhaustive && outcome == "TIMEOUT";
       }
-      std::cout << circuit << '\t' << k.name << '\t' << outcome << std::endl;
+      std::cout << circuit << '\t' << facts_of(kind).option << '\t' << outcome << std::endl;
     }
   }
   return 0;
@@ -212,9 +202,9 @@ int main(int argc, char** argv) {
   for (const plan_entry& p : plan) {
     for (size_t k = 0; k < std::size(kinds) && p.checks[k] != '\0'; ++k) {
       if (p.checks[k] == '-') continue;
-      std::string name = std::string("check/") + kinds[k].name + "/" + p.circuit;
+      std::string name = std::string("check/") + facts_of(kinds[k]).option + "/" + p.circuit;
       benchmark::RegisterBenchmark(name.c_str(), bench_check, std::string(p.circuit),
-                                   kinds[k].kind)
+                                   kinds[k])
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/verdicts.h"
+#include "check/check_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -106,7 +107,8 @@ TEST(BatchOptions, ValuesInEveryForm) {
 
 TEST(BatchOptions, HelpNamesEveryCheck) {
   const std::string help = batch_help_text();
-  for (check_kind kind : check_button_order) {
+  for (const check_facts& facts : all_check_facts) {
+    const check_kind kind = facts.kind;
     EXPECT_NE(help.find(check_option_name(kind)), std::string::npos) << check_option_name(kind);
   }
   EXPECT_NE(help.find("0.3.1"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "automaton/b_automaton.h"
+#include "check/check_facts.h"
 
 namespace fs = std::filesystem;
 
@@ -263,7 +264,8 @@ TEST_F(ShellTest, EveryEngineWordsTheSameVerdicts) {
       load(path);
       for (int k = 0; k < 2; ++k) {
         shell_.pick_output(k);
-        for (check_kind kind : check_button_order) {
+        for (const check_facts& facts : all_check_facts) {
+    const check_kind kind = facts.kind;
           boxes_.clear();
           shell_.press_check(kind);
           by_engine[e].insert(by_engine[e].end(), boxes_.begin(), boxes_.end());

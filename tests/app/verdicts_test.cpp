@@ -1,4 +1,5 @@
 #include "app/verdicts.h"
+#include "check/check_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ TEST(Verdicts, NoResultFileNamedWhenTheReportWasNotWritten) {
 }
 
 TEST(Verdicts, OptionNamesRoundTrip) {
-  for (check_kind kind : check_button_order) {
+  for (const check_facts& facts : all_check_facts) {
+    const check_kind kind = facts.kind;
     EXPECT_EQ(check_kind_from_option(check_option_name(kind)), kind);
   }
   EXPECT_FALSE(check_kind_from_option("always_true").has_value());

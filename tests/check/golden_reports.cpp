@@ -11,6 +11,7 @@
 #include "circuit_loader.h"
 #include "random_circuit.h"
 #include "reference_model.h"
+#include "check/check_facts.h"
 
 namespace check_testing {
 
@@ -110,9 +111,9 @@ std::string golden_transcript(const golden_circuit& circuit, const std::string& 
   std::string transcript;
   for (int k = 0; k < automaton->nb_outputs(); ++k) {
     const std::string output = automaton->nom_output(k);
-    for (check_kind kind : check_button_order) {
-      bool exhaustive = kind == check_kind::exh_exists_true || kind == check_kind::exh_exists_false;
-      if (exhaustive && !circuit.exhaustive) continue;
+    for (const check_facts& facts : all_check_facts) {
+    const check_kind kind = facts.kind;
+      if (facts.exhaustive && !circuit.exhaustive) continue;
       std::remove(rst.c_str());
       const check_stats stats = run_property_check(kind, rst, automaton, outputs, k);
       transcript += output + " " + check_option_name(kind) + ": ";
