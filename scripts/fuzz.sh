@@ -7,17 +7,26 @@
 #   quorvane_check_fuzz      every check with every engine on small circuits
 #   quorvane_bdd_fuzz        the BDD operations against truth tables
 #   quorvane_options_fuzz    the batch command line and its JSON strings
-# Usage: scripts/fuzz.sh SECONDS [--slow] [TARGET...]
+# Usage: scripts/fuzz.sh SECONDS [--slow] [--jobs N] [TARGET...]
 #   SECONDS per target; every target when none is named. --slow looks for slow
 #   inputs instead: inputs up to 1 MiB, and a run over 10 s on one input counts
-#   as a hang. Exit status non-zero when something was found; findings are kept
-#   in the build folder's fuzz-findings/TARGET/.
+#   as a hang. --jobs N fuzzes N targets at a time (one per core), each writing
+#   to fuzz-logs/TARGET.log in the build folder, whose end is shown when it is
+#   done. Exit status non-zero when something was found; findings are kept in
+#   the build folder's fuzz-findings/TARGET/.
 # QUORVANE_FUZZ_BUILD overrides the build folder (default: build-fuzz).
 set -euo pipefail
-seconds=${1:?usage: scripts/fuzz.sh SECONDS [--slow] [TARGET...]}
+seconds=${1:?usage: scripts/fuzz.sh SECONDS [--slow] [--jobs N] [TARGET...]}
 shift
 slow=0
-if [[ ${1:-} == --slow ]]; then slow=1; shift; fi
+jobs=1
+while (( $# > 0 )); do
+  case $1 in
+    --slow) slow=1; shift ;;
+    --jobs) jobs=${2:?--jobs needs a number}; shift 2 ;;
+    *) break ;;
+  esac
+done
 targets=("$@")
 if (( ${#targets[@]} == 0 )); then
   targets=(quorvane_blif_fuzz quorvane_blif_file_fuzz quorvane_check_fuzz quorvane_bdd_fuzz
@@ -56,20 +65,46 @@ if (( slow )); then
 else
   limits=(-max_len=32768 -timeout=25)
 fi
-found=0
-for target in "${targets[@]}"; do
-  corpus="$build/fuzz-corpus/$target"
-  findings="$build/fuzz-findings/$target"
+fuzz_target() {
+  local target=$1
+  local corpus="$build/fuzz-corpus/$target"
+  local findings="$build/fuzz-findings/$target"
   mkdir -p "$corpus" "$findings"
-  dict=()
+  local dict=()
   case $target in quorvane_blif_fuzz|quorvane_blif_file_fuzz|quorvane_check_fuzz)
     dict=(-dict="$root/fuzz/blif.dict") ;;
   esac
   echo "== $target: $seconds s" >&2
-  if ! "$build/fuzz/$target" "$corpus" "$(seed_folder "$target")" \
+  "$build/fuzz/$target" "$corpus" "$(seed_folder "$target")" \
       -max_total_time="$seconds" "${limits[@]}" -rss_limit_mb=2048 "${dict[@]}" \
-      -artifact_prefix="$findings/" -print_final_stats=1; then
-    found=1
-  fi
+      -artifact_prefix="$findings/" -print_final_stats=1
+}
+
+found=0
+if (( jobs <= 1 )); then
+  for target in "${targets[@]}"; do
+    fuzz_target "$target" || found=1
+  done
+  exit "$found"
+fi
+
+# Several at a time: each target's output goes to its log, shown once it ends.
+logs="$build/fuzz-logs"
+mkdir -p "$logs"
+declare -A target_of
+finish_one() {
+  local pid status=0
+  wait -n -p pid || status=$?
+  (( status == 0 )) || found=1
+  echo "== ${target_of[$pid]}: $( (( status == 0 )) && echo clean || echo "FOUND (status $status)")" >&2
+  tail -n 12 "$logs/${target_of[$pid]}.log" >&2
+}
+running=0
+for target in "${targets[@]}"; do
+  if (( running >= jobs )); then finish_one; running=$((running - 1)); fi
+  fuzz_target "$target" >"$logs/$target.log" 2>&1 &
+  target_of[$!]=$target
+  running=$((running + 1))
 done
+while (( running > 0 )); do finish_one; running=$((running - 1)); done
 exit "$found"

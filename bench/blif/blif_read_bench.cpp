@@ -118,7 +118,16 @@ double seconds_since(clock_type::time_point start) {
   return std::chrono::duration<double>(clock_type::now() - start).count();
 }
 
-// The wall time of the peer reading `text` from a file; 0 when it did not run.
+// The CPU seconds of the children this process has waited for so far.
+double children_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// The CPU time of the peer reading `text` from a file (its start-up included); 0 when it did
+// not run.
 double peer_read_seconds(const std::string& text) {
   char path[] = "/tmp/quorvane_read_bench_XXXXXX.blif";
   const int fd = mkstemps(path, 5);
@@ -128,8 +137,8 @@ double peer_read_seconds(const std::string& text) {
   double seconds = 0;
   if (written) {
     const std::string command = std::string("berkeley-abc -c \"read_blif ") + path + "\" >/dev/null 2>&1";
-    const auto start = clock_type::now();
-    if (std::system(command.c_str()) == 0) seconds = seconds_since(start);
+    const double start = children_cpu_seconds();
+    if (std::system(command.c_str()) == 0) seconds = children_cpu_seconds() - start;
   }
   ::unlink(path);
   return seconds;
@@ -148,7 +157,8 @@ enum class then { nothing, sort_finds_no_loop, sort_finds_a_loop };
 
 // Reads `text` (and sorts it, as the window and the batch program do), reports the
 // seconds per read beside the limit, whether it holds, and the ratio to the peer;
-// prints one line per case.
+// prints one line per case. The limit and the ratio are in CPU time: on a shared
+// machine the wall time also counts the other programs' turns.
 void read_within(benchmark::State& state, const char* what, const std::string& text,
                  double limit_seconds, then after) {
   std::ostringstream err;
@@ -176,13 +186,13 @@ void read_within(benchmark::State& state, const char* what, const std::string& t
   state.counters["seconds"] = ours;
   state.counters["cpu_s"] = ours_cpu;
   state.counters["limit_s"] = limit_seconds;
-  state.counters["within"] = ours < limit_seconds ? 1 : 0;
-  state.counters["peer_s"] = peer;
-  state.counters["ratio"] = peer > 0 ? ours / peer : 0;
+  state.counters["within"] = ours_cpu < limit_seconds ? 1 : 0;
+  state.counters["peer_cpu_s"] = peer;
+  state.counters["ratio"] = peer > 0 ? ours_cpu / peer : 0;
   state.counters["file_kb"] = static_cast<double>(text.size()) / 1024.0;
-  std::printf("%s: %.3f s per read (CPU %.3f s), limit %.3f s: %s; peer %.3f s, ratio %.2f\n",
-              what, ours, ours_cpu, limit_seconds, ours < limit_seconds ? "within" : "OVER", peer,
-              peer > 0 ? ours / peer : 0.0);
+  std::printf("%s: CPU %.3f s per read (wall %.3f s), limit %.3f s: %s; peer CPU %.3f s, ratio %.2f\n",
+              what, ours_cpu, ours, limit_seconds, ours_cpu < limit_seconds ? "within" : "OVER",
+              peer, peer > 0 ? ours_cpu / peer : 0.0);
 }
 
 void BM_target_long_name(benchmark::State& state) {
