@@ -15,6 +15,7 @@
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
+#include "blif/blif_read.h"
 #include "check/check_facts.h"
 
 namespace {
@@ -24,10 +25,10 @@ std::string one_line(std::string text) {
   return text;
 }
 
-// The path the circuit's own files are named after: standard input ("-") is
-// named "stdin", as its .log is, so that no file is called "-.rst".
+// The path the circuit's own files are named after: standard input ("-", /dev/stdin)
+// is named "stdin", as its .log is, so that no file is called "-.rst" or lands in /dev.
 std::string circuit_path(const batch_options& options) {
-  return options.file == "-" ? std::string("stdin") : options.file;
+  return names_standard_input(options.file) ? std::string("stdin") : options.file;
 }
 
 // Where the report of one check goes: the window's file when the run makes a

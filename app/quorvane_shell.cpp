@@ -97,7 +97,7 @@ void quorvane_shell::load() {
 
 void quorvane_shell::load_file(const std::string& path) {
   // Standard input has no path to put the trace and result files next to.
-  const std::string name = path == "-" ? std::string(stdin_name) : path;
+  const std::string name = names_standard_input(path) ? std::string(stdin_name) : path;
   log_name_ = seam_.log_dir ? (std::filesystem::path(*seam_.log_dir) /
                                std::filesystem::path(name).filename())
                                       .string() +

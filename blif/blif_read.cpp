@@ -35,6 +35,10 @@ bool read_all(int fd, std::string& text, std::string& reason) {
 
 }  // namespace
 
+bool names_standard_input(const std::string& path) {
+  return path == "-" || path == "/dev/stdin" || path == "/dev/fd/0" || path == "/proc/self/fd/0";
+}
+
 blif_source load_blif_source(const std::string& path) {
   blif_source source;
   if (path == "-") {

@@ -18,6 +18,11 @@ struct blif_source {
   std::string reason;  // the system's reason when !ok ("No such file or directory")
 };
 
+// True for "-" and the paths that name this process's standard input ("/dev/stdin",
+// "/dev/fd/0", "/proc/self/fd/0"): a circuit read from them has no folder of its own, so the
+// files named after it are called "stdin" instead.
+bool names_standard_input(const std::string& path);
+
 // Reads the file at `path` whole; "-" reads standard input. A directory, a file
 // that does not exist or cannot be read, gives !ok with the reason. Throws
 // std::bad_alloc when the text does not fit in memory.

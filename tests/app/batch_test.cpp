@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/verdicts.h"
@@ -397,6 +398,36 @@ TEST_F(BatchRun, CaseLimitStopsAfterTheNthCase) {
   EXPECT_NE(report.find("STOPPED BY THE CASE LIMIT\nEXPLORATION TERMINATED"), std::string::npos)
       << report;
   EXPECT_NE(report.find("==> FINDING 1 GOOD CASES"), std::string::npos) << report;
+}
+
+// With --report-dir the .log goes there too; standard input, as "-" or /dev/stdin, names
+// its files "stdin", in the current folder.
+TEST_F(BatchRun, ReportFolderAndStandardInputNameTheCircuitsFiles) {
+  const std::string reports = (dir_ / "reports").string();
+  fs::create_directory(reports);
+  EXPECT_EQ(run({"--report-dir", reports, "-o", "one", "-c", "always-true"}), batch_all_hold);
+  EXPECT_TRUE(fs::exists(reports + "/c.blif.log"));
+  EXPECT_FALSE(fs::exists(circuit_ + ".log"));
+  const std::string file = circuit_;
+  const fs::path cwd = fs::current_path();
+  fs::current_path(reports);
+  for (const char* name : {"-", "/dev/stdin"}) {
+    SCOPED_TRACE(name);
+    const int saved = dup(STDIN_FILENO);
+    const int in = open(file.c_str(), O_RDONLY);
+    ASSERT_GE(in, 0);
+    dup2(in, STDIN_FILENO);
+    close(in);
+    circuit_ = name;
+    const int status = run({"-o", "one", "-c", "always-true", "-c", "exists-true"});
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    EXPECT_EQ(status, batch_all_hold) << err_.str();
+    EXPECT_TRUE(fs::exists(reports + "/stdin.log"));
+    EXPECT_TRUE(fs::exists(reports + "/stdin.one.exists-true.rst"));
+    fs::remove(reports + "/stdin.log");
+  }
+  fs::current_path(cwd);
 }
 
 TEST_F(BatchRun, SeveralCircuitsInOneRun) {
