@@ -314,7 +314,25 @@ class bddpp_manager {
   }
   static edge then_of(edge e);
   static edge else_of(edge e);
-  edge mk(long index, edge t, edge e);
+  // The node (variable at `index`, t, e) of the recursive workers, whose
+  // operands always lie below the index: the canonical form of
+  // Find_or_create_bdd_node without its argument checks, inline because every
+  // result node passes here.
+  edge mk(long index, edge t, edge e) {
+    if (t == e) return t;
+    const edge negate = t & 1;  // the then-edge is made normal; the negation moves up
+    t ^= negate;
+    e ^= negate;
+    bdd_node* tn = bdd_detail::edge_node(t);
+    bdd_node* en = bdd_detail::edge_node(e);
+    const int r = bdd_detail::edge_link(e);
+    const long id = id_of_index[index];
+    bdd_node* n = map.find(id, tn, en, r);
+    if (n == nullptr) n = make_node(id, tn, en, r);
+    return bdd_detail::make_edge(n, 1) | negate;
+  }
+  // A new node for a key the map lacks; its children gain a parent.
+  bdd_node* make_node(long id, bdd_node* then_node, bdd_node* else_node, int else_link);
   bdd handle(edge e);
   static edge edge_of(const bdd& f) { return bdd_detail::make_edge(f.node, f.link_type); }
 

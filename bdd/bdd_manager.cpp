@@ -207,9 +207,14 @@ bdd_node* bddpp_manager::Find_or_create_bdd_node(long index, int then_link, int 
   }
   const long id = id_of_index[index];
   if (bdd_node* found = map.find(id, then_node, else_node, r)) return found;
+  return make_node(id, then_node, else_node, r);
+}
+
+bdd_node* bddpp_manager::make_node(long id, bdd_node* then_node, bdd_node* else_node,
+                                   int else_link) {
   // Before anything changes: an interruption here leaves nothing half made.
   count_towards_poll(1);
-  bdd_node* n = new_node(id, r, then_node, else_node);
+  bdd_node* n = new_node(id, else_link, then_node, else_node);
   ++then_node->refs_number;
   ++else_node->refs_number;
   return n;

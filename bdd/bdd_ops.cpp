@@ -17,14 +17,6 @@ bddpp_manager::edge bddpp_manager::else_of(edge e) {
   return bdd_detail::make_edge(n->else_node, bdd_detail::edge_link(e) * n->else_link_type);
 }
 
-bddpp_manager::edge bddpp_manager::mk(long index, edge t, edge e) {
-  if (t == e) return t;
-  int link = 1;
-  bdd_node* n = Find_or_create_bdd_node(index, bdd_detail::edge_link(t), bdd_detail::edge_link(e),
-                                        bdd_detail::edge_node(t), bdd_detail::edge_node(e), link);
-  return bdd_detail::make_edge(n, link);
-}
-
 bdd bddpp_manager::handle(edge e) {
   return bdd(this, bdd_detail::edge_link(e), bdd_detail::edge_node(e));
 }
