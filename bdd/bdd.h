@@ -89,6 +89,7 @@ struct bdd_engine_stats {
   std::size_t cache_bytes = 0;        // the computed table
   std::uint64_t cache_lookups = 0;
   std::uint64_t cache_hits = 0;
+  std::uint64_t level_swaps = 0;      // swaps of adjacent levels, by every reorder so far
 };
 
 class bddpp_manager {
@@ -209,8 +210,12 @@ class bddpp_manager {
   // A new variable placed at `index` (clamped to the end); the variables from that
   // index on move one place down. An existing name returns its variable unmoved.
   bdd New_var_at_index(const std::string& name, long index);
-  // Sifting: each variable in turn is moved through the order by swaps of
-  // adjacent levels and left where the node count was smallest. Handles stay valid.
+  // Sifting: each variable in turn, those with the most nodes first, is moved
+  // through the order by swaps of adjacent levels and left where the node count
+  // was smallest. A variable stops moving one way once the count grows past a
+  // bound, and the whole sifting stops once it has made a number of swaps in
+  // proportion to the diagram's size, so that long chains of variables do not
+  // cost the square of their length. Handles stay valid.
   void Bdd_reorder();
   // Moves the levels, by the same swaps, into the order given as the id of each
   // index; false (and nothing moved) unless it names every variable once.
@@ -387,8 +392,11 @@ class bddpp_manager {
   std::size_t reorder_threshold_ = 0;
   std::size_t first_reorder_threshold_ = 0;
   long reorder_count_ = 0;
+  std::uint64_t level_swaps_ = 0;
+  long sift_swaps_left_ = 0;  // the running sifting's budget
   std::vector<std::vector<bdd_node*>>* level_nodes_ = nullptr;  // by id, while sifting
   std::vector<bdd_node*> sifted_out_;  // collected while sifting, freed at its end
+  std::vector<bdd_node*> swap_moved_, swap_released_;  // a swap's scratch lists
 
   std::function<bool()> interrupt_poll_;
   long poll_interval_ = default_poll_interval;

@@ -23,6 +23,13 @@ constexpr std::int16_t sifted_out_mark = std::numeric_limits<std::int16_t>::min(
 // A variable stops moving in one direction once the map grows past this factor
 // of the smallest size seen: going further rarely pays.
 constexpr double max_growth = 1.2;
+// A sifting makes at most this many swaps per node and variable of the diagram
+// it starts from, and at least the floor. Sifting every variable takes about
+// twice the square of the variable count in swaps, which this allows on
+// diagrams with more nodes than variables; on long chains, where no move
+// changes the size, the count stays linear.
+constexpr long sift_swaps_per_node = 20;
+constexpr long sift_swaps_floor = 10000;
 // Automatic reordering: the next sifting when the map is this many times the
 // size left by the previous one.
 constexpr std::size_t reorder_growth = 2;
@@ -67,23 +74,29 @@ void bddpp_manager::auto_reorder_now() {
 }
 
 void bddpp_manager::swap_adjacent_levels(long index) {
+  ++level_swaps_;
   std::vector<std::vector<bdd_node*>>& levels = *level_nodes_;
   const long x = id_of_index[index];
   const long y = id_of_index[index + 1];
-  std::vector<bdd_node*> old_x;
-  old_x.swap(levels[x]);
-  std::vector<bdd_node*> moved;
-  for (bdd_node* n : old_x) {
+  // x's list is split in place: the nodes that stay, then the ones to rewrite
+  // in scratch space kept from swap to swap (a sifting makes many swaps).
+  std::vector<bdd_node*>& xs = levels[x];
+  std::vector<bdd_node*>& moved = swap_moved_;
+  moved.clear();
+  std::size_t kept = 0;
+  for (bdd_node* n : xs) {
     if (n->mark == sifted_out_mark) continue;
     if (n->then_node->id == y || n->else_node->id == y) moved.push_back(n);
-    else levels[x].push_back(n);
+    else xs[kept++] = n;
   }
+  xs.resize(kept);
   index_of_id[x] = index + 1;
   index_of_id[y] = index;
   id_of_index[index] = y;
   id_of_index[index + 1] = x;
 
-  std::vector<bdd_node*> released;  // old children, to collect when unreferenced
+  std::vector<bdd_node*>& released = swap_released_;  // old children, to collect when unreferenced
+  released.clear();
   for (bdd_node* n : moved) {
     const edge f1 = bdd_detail::make_edge(n->then_node, 1);
     const edge f0 = bdd_detail::make_edge(n->else_node, n->else_link_type);
@@ -125,6 +138,7 @@ void bddpp_manager::swap_levels_polled(long index) {
   // A swap's work follows the nodes of the upper level; the poll comes only
   // between whole swaps, so that an interruption leaves a valid order.
   poll_countdown_ -= 1 + static_cast<long>((*level_nodes_)[id_of_index[index]].size());
+  --sift_swaps_left_;
   swap_adjacent_levels(index);
   if (poll_countdown_ <= 0) poll_interrupt();
 }
@@ -134,8 +148,9 @@ void bddpp_manager::sift_variable(long id) {
   long pos = index_of_id[id];
   std::size_t best_size = map.size();
   long best_pos = pos;
+  // Out of budget, a variable goes no further, but still back to its best place.
   auto down = [&] {
-    while (pos < last) {
+    while (pos < last && sift_swaps_left_ > 0) {
       swap_levels_polled(pos);
       ++pos;
       if (map.size() < best_size) best_size = map.size(), best_pos = pos;
@@ -143,7 +158,7 @@ void bddpp_manager::sift_variable(long id) {
     }
   };
   auto up = [&] {
-    while (pos > 0) {
+    while (pos > 0 && sift_swaps_left_ > 0) {
       swap_levels_polled(pos - 1);
       --pos;
       if (map.size() < best_size) best_size = map.size(), best_pos = pos;
@@ -196,8 +211,13 @@ void bddpp_manager::Bdd_reorder() {
   for (long id = 0; id < variables_number; ++id) order[id] = id;
   std::stable_sort(order.begin(), order.end(),
                    [&](long a, long b) { return levels[a].size() > levels[b].size(); });
+  sift_swaps_left_ = std::max(sift_swaps_floor,
+                              sift_swaps_per_node * static_cast<long>(map.size() + variables_number));
   try {
-    for (long id : order) sift_variable(id);
+    for (long id : order) {
+      if (sift_swaps_left_ <= 0) break;
+      sift_variable(id);
+    }
   } catch (const bdd_interrupted&) {
     end_level_moves();  // every swap is whole: the map and the order are consistent
     ++reorder_count_;

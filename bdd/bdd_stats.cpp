@@ -136,5 +136,6 @@ bdd_engine_stats bddpp_manager::Engine_stats() const {
   s.cache_bytes = cache_.memory_bytes();
   s.cache_lookups = cache_.stats().lookups;
   s.cache_hits = cache_.stats().hits;
+  s.level_swaps = level_swaps_;
   return s;
 }

@@ -116,3 +116,36 @@ TEST(BddOrderTest, CountsPastTwoToTheSixtyFour) {
   EXPECT_EQ(m.Bdd_sat_count(v0, m.Bdd_one()).to_string(), "1");
   EXPECT_EQ(m.Bdd_sat_count(m.Bdd_zero(), m.Bdd_one()).to_string(), "0");
 }
+
+TEST(BddOrderTest, SiftingLongChainsMakesSwapsInProportionToTheirSize) {
+  // A cube over many inputs beside the pairs function: no move changes the
+  // cube's size, so sifting it fully would take about 2n^2 swaps.
+  for (const int chain : {400, 1600}) {
+    SCOPED_TRACE("chain of " + std::to_string(chain));
+    bddpp_manager m;
+    std::vector<bdd> v;
+    const bdd pairs = pairs_function(m, 8, v);
+    std::vector<bdd> inputs;
+    for (int i = 0; i < chain; ++i) inputs.push_back(m.New_var_last("in" + std::to_string(i)));
+    bdd cube = m.Bdd_one();
+    for (int i = chain - 1; i >= 0; --i)
+      cube = m.Bdd_and(cube, i % 3 ? inputs[i] : m.Bdd_not(inputs[i]));
+    m.Bdd_gc();
+    const std::size_t nodes = m.map.size();
+    const long vars = m.variables_number;
+    m.Bdd_reorder();
+    EXPECT_TRUE(m.Bdd_check_invariants());
+    // 20 swaps per node and variable, and at most the way back of the last variable moved.
+    EXPECT_LE(m.Engine_stats().level_swaps, 20 * (nodes + vars) + 2 * vars);
+    // The biggest levels come first: the pairs still fall to linear size.
+    EXPECT_LT(m.map.size(), nodes - 400);
+    std::vector<int> values(vars, 0);
+    for (int i = 0; i < chain; ++i) values[m.Bdd_if_index(inputs[i])] = i % 3 ? 1 : 0;
+    EXPECT_EQ(m.Bdd_eval_for_literal(cube, values.data()), 1);
+    values[m.Bdd_if_index(inputs[chain / 2])] ^= 1;
+    EXPECT_EQ(m.Bdd_eval_for_literal(cube, values.data()), 0);
+    bdd again = m.Bdd_zero();
+    for (int i = 0; i < 8; ++i) again = m.Bdd_or(again, m.Bdd_and(v[i], v[8 + i]));
+    EXPECT_EQ(again, pairs);
+  }
+}
