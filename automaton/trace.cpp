@@ -10,8 +10,7 @@ namespace {
 // One concrete step: fills `next` (latch order) and `outputs` from `state` and
 // `inputs`. Signals the evaluation cannot fix come back as literal_free.
 void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const trace_step& step,
-                   const std::vector<std::int8_t>& state, std::vector<std::int8_t>& next,
-                   std::vector<std::int8_t>& outputs) {
+                   const trace_values& state, trace_values& next, trace_values& outputs) {
   const int n = a.nb_state_vars();
   const int p = a.nb_inputs();
   const int q = a.nb_outputs();
@@ -37,8 +36,9 @@ void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const 
   }
 }
 
-std::vector<std::int8_t> initial_state(const b_automaton& a) {
-  std::vector<std::int8_t> s(static_cast<std::size_t>(a.nb_state_vars()));
+trace_values initial_state(const b_automaton& a) {
+  trace_values s;
+  s.assign(static_cast<std::size_t>(a.nb_state_vars()), 0);
   for (int k = 0; k < a.nb_state_vars(); ++k) s[k] = a.initial_values[k] == 1 ? 1 : 0;
   return s;
 }
@@ -60,8 +60,8 @@ std::vector<long> free_signal_indices(const b_automaton& a) {
 }
 
 void complete_trace(b_automaton& automaton, circuit_trace& trace) {
-  std::vector<std::int8_t> state = initial_state(automaton);
-  std::vector<std::int8_t> next;
+  trace_values state = initial_state(automaton);
+  trace_values next;
   const std::vector<long> free_indices = free_signal_indices(automaton);
   for (trace_step& step : trace.steps) {
     step.state = state;
@@ -72,8 +72,8 @@ void complete_trace(b_automaton& automaton, circuit_trace& trace) {
 
 std::string replay_trace(b_automaton& automaton, const circuit_trace& trace) {
   const std::size_t p = static_cast<std::size_t>(automaton.nb_inputs());
-  std::vector<std::int8_t> state = initial_state(automaton);
-  std::vector<std::int8_t> next, outputs;
+  trace_values state = initial_state(automaton);
+  trace_values next, outputs;
   const std::vector<long> free_indices = free_signal_indices(automaton);
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
     const trace_step& step = trace.steps[i];

@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "automaton/trace_values.h"
 #include "bdd/bdd_literals.h"
 
 class b_automaton;
 
 struct trace_step {
-  std::vector<std::int8_t> state;    // one per latch, in latch order
-  std::vector<std::int8_t> inputs;   // one per primary input, in the automaton's input order
-  std::vector<std::int8_t> outputs;  // one per primary output, in the automaton's output order
+  trace_values state;    // one per latch, in latch order
+  trace_values inputs;   // one per primary input, in the automaton's input order
+  trace_values outputs;  // one per primary output, in the automaton's output order
   // Values of the free signals (see free_signal_indices), in that order; empty
   // when the run does not fix them (they are then literal_free).
-  std::vector<std::int8_t> free;
+  trace_values free;
 };
 
 // Step 0 starts in the initial state; step k+1's state is what step k leads to.
