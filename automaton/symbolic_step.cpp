@@ -363,7 +363,10 @@ void assemble(b_automaton& a, const literal_list& base, const std::vector<split_
   const long n = a.nb_state_vars();
   cases.clear();
   cases.reserve(split.size());
-  literal_list base_next, base_outs, next, outs;
+  // Scratch lists kept from one step to the next (one step runs at a time in a thread).
+  static thread_local literal_list base_next, base_outs, next, outs;
+  base_next.clear();
+  base_outs.clear();
   for (const auto& literal : base) (literal.first < n ? base_next : base_outs).push_back(literal);
   cube_builder next_cubes(m, base_next), out_cubes(m, base_outs);
   for (const split_case& s : split) {
@@ -466,6 +469,7 @@ struct symbolic_step_memo {
   // open gives it, or -1 when the variable's equation has no right-hand side at all.
   std::vector<std::pair<long, long>> notes;
   long ordered_count = 0;  // equations in latest-date order
+  bool notes_without_equation = false;  // some note is there whatever the case decides
 
   // Scratch of one step.
   std::vector<signed char> values;
@@ -474,6 +478,7 @@ struct symbolic_step_memo {
   std::vector<bdd> reduced;  // by dependency place
   std::vector<std::uintptr_t> key;
   literal_list literals;
+  literal_list base;  // the literals the state decides
 
   // What the memo was built from, compared before every step: the dates that fix the
   // latest-date order, and every equation of the forest with its right-hand side. A plain
@@ -576,6 +581,8 @@ struct symbolic_step_memo {
     };
     for (long k = 0; k < n; ++k) note(n + k, k);
     for (long k = 0; k < a.nb_outputs(); ++k) note(first_output + k, -1 - k);
+    notes_without_equation = false;
+    for (const auto& text : notes) notes_without_equation |= text.second < 0;
   }
 };
 
@@ -712,10 +719,13 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
     item.parent.reset();  // the parent's state goes with its last case
     if (first_rank < 0) {
       split_case out{std::move(item.cond), std::move(decided), {}};
-      for (const auto& note : memo.notes)
-        if (note.second < 0 ||
-            values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == literal_free)
-          out.undecided.push_back(note.first);
+      // With every equation decided, only the notes of variables without one are left.
+      if (!open.empty() || memo.notes_without_equation) {
+        for (const auto& note : memo.notes)
+          if (note.second < 0 ||
+              values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == literal_free)
+            out.undecided.push_back(note.first);
+      }
       cases.push_back(std::move(out));
       continue;
     }
@@ -740,7 +750,8 @@ bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
   memo.values.assign(static_cast<std::size_t>(memo.variables), literal_free);
   if (!write_cube(m, state, memo.defined, memo.values)) return false;
 
-  literal_list base;
+  literal_list& base = memo.base;
+  base.clear();
   for (std::size_t p = 0; p < memo.by_dependency.size(); ++p) {
     const symbolic_step_memo::equation& q = memo.by_dependency[p];
     int value;

@@ -92,6 +92,98 @@ class exploration_tree {
   std::unordered_map<std::uint64_t, std::string> lines;  // by (condition, outputs) places
 };
 
+// The states reached so far. While every state is a whole valuation of at most 63 latches,
+// each is kept as a word of bits in a hash set, tested and added without making BDD nodes;
+// the first state that is not (a cube leaving a latch open) turns the set into the BDD of
+// every state reached, kept from then on. Either way a state is in the set exactly when its
+// cube lies inside the union of the states added.
+class reached_states {
+ public:
+  reached_states(bddpp_manager* m, long latches)
+      : m_(m), latches_(latches), set_(m->Bdd_zero()), as_bdd_(latches > 63) {}
+
+  bool contains(const bdd& state) {
+    if (!as_bdd_ && !valuation_of(state, key_)) to_bdd();
+    if (as_bdd_) return Bdd_cube_imply(*m_, state, set_) != 0;
+    return find(key_) != nullptr;
+  }
+  // Adds the state last asked about by contains().
+  void add(const bdd& state) {
+    if (as_bdd_) {
+      set_ = m_->Bdd_or(set_, state);
+      return;
+    }
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    *find_slot(key_) = key_;
+    ++size_;
+  }
+
+ private:
+  static constexpr std::uint64_t empty = ~std::uint64_t{0};  // no valuation of 63 latches
+
+  // The bits of a cube that fixes every latch; false for any other function.
+  bool valuation_of(const bdd& state, std::uint64_t& key) const {
+    key = 0;
+    const bdd_node* n = state.node;
+    int link = state.link_type;
+    long fixed = 0;
+    if (n == nullptr) return false;
+    while (n != m_->node_one) {
+      const long i = m_->index_of_id[static_cast<std::size_t>(n->id)];
+      const bool then_zero = n->then_node == m_->node_one && link != bdd_link_normal;
+      const int else_link = link * n->else_link_type;
+      const bool else_zero = n->else_node == m_->node_one && else_link != bdd_link_normal;
+      if (then_zero == else_zero || i >= latches_) return false;
+      ++fixed;
+      if (then_zero) {
+        n = n->else_node;
+        link = else_link;
+      } else {
+        key |= std::uint64_t{1} << i;
+        n = n->then_node;
+      }
+    }
+    return link == bdd_link_normal && fixed == latches_;
+  }
+
+  std::uint64_t* find_slot(std::uint64_t key) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t k = (key * 0x9e3779b97f4a7c15ULL) >> 20 & mask;; k = (k + 1) & mask)
+      if (slots_[k] == key || slots_[k] == empty) return &slots_[k];
+  }
+  const std::uint64_t* find(std::uint64_t key) {
+    if (slots_.empty()) return nullptr;
+    const std::uint64_t* slot = find_slot(key);
+    return *slot == key ? slot : nullptr;
+  }
+  void grow() {
+    std::vector<std::uint64_t> old(std::max<std::size_t>(1024, 2 * slots_.size()), empty);
+    old.swap(slots_);
+    for (std::uint64_t key : old)
+      if (key != empty) *find_slot(key) = key;
+  }
+  void to_bdd() {
+    as_bdd_ = true;
+    std::vector<std::pair<long, int>> literals;
+    for (std::uint64_t key : slots_) {
+      if (key == empty) continue;
+      literals.clear();
+      for (long i = 0; i < latches_; ++i) literals.emplace_back(i, static_cast<int>(key >> i & 1));
+      set_ = m_->Bdd_or(set_, Bdd_cube_of_literals(*m_, literals));
+    }
+    std::vector<std::uint64_t>().swap(slots_);
+    size_ = 0;
+  }
+
+  bddpp_manager* m_;
+  long latches_;
+  bdd set_;
+  bool as_bdd_;
+  std::vector<std::uint64_t> slots_;  // open addressing, linear probing
+  std::size_t size_ = 0;
+  std::uint64_t key_ = 0;  // of the state last asked about
+};
+
 // A state waiting in the queue, with the step that reached it.
 struct queued_state {
   exploration_tree::step_number step;
@@ -105,7 +197,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   check_stats stats;
   bddpp_manager* m = automaton->manager_associe();
   automaton->wood_associee()->compute_dates();
-  bdd reached = m->Bdd_zero();
+  reached_states reached(m, automaton->nb_state_vars());
   std::vector<b_autom_case> cases;
 
   const std::string name = automaton->nom_output(output_index);
@@ -144,9 +236,9 @@ check_stats forward_check(const forward_property& property, const std::string& r
         }
         stats.verdict = property.always ? 0 : 1;
         if (bounds.stop_after_case(stats.cases)) break;
-      } else if (!Bdd_cube_imply(*m, c.next, reached)) {
+      } else if (!reached.contains(c.next)) {
         queue.push_back({tree.add(item.step, c.cond, c.outs), c.next});
-        reached = m->Bdd_or(reached, c.next);
+        reached.add(c.next);
         ++stats.states;
       }
     }
