@@ -209,7 +209,6 @@ check_stats forward_check(const forward_property& property, const std::string& r
   const bdd output_var = m->Bdd_var_by_name(name);
   exploration_tree tree;
   std::vector<exploration_tree::step_number> path;  // of the case being reported
-  std::vector<const std::string*> lines;
   std::deque<queued_state> queue;
   queue.push_back({tree.root(), automaton->bdd_etat_init()});
 
@@ -225,10 +224,10 @@ check_stats forward_check(const forward_property& property, const std::string& r
       if (of_interest) {
         ++stats.cases;
         tree.transitions_to(item.step, path);
-        lines.clear();
-        for (exploration_tree::step_number s : path) lines.push_back(&tree.line(m, s));
-        lines.push_back(&tree.line(m, tree.place_of(c.cond), tree.place_of(c.outs)));
-        report.case_block(stats.cases, lines);
+        report.case_block(stats.cases, path.size() + 1, [&](std::size_t t) -> const std::string& {
+          return t < path.size() ? tree.line(m, path[t])
+                                 : tree.line(m, tree.place_of(c.cond), tree.place_of(c.outs));
+        });
         if (stats.cases == 1) {
           stats.witness = path_witness(*automaton, path.size() + 1, [&](std::size_t t) -> const bdd& {
             return t < path.size() ? tree.input_of(path[t]) : c.cond;

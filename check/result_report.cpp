@@ -67,11 +67,12 @@ void result_report::case_block(long number, const path_ptr& last) {
   end_line();
 }
 
-void result_report::case_block(long number, const std::vector<const std::string*>& lines) {
+void result_report::case_block(long number, std::size_t count,
+                               const std::function<const std::string&(std::size_t)>& line) {
   file << "PATH: " << number;
   end_line();
-  for (const std::string* line : lines) {
-    file << *line;
+  for (std::size_t t = 0; t < count; ++t) {
+    file << line(t);
     end_line();
   }
   end_line();

@@ -6,9 +6,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "check/fsm_context.h"
 #include "check/report_file.h"
@@ -27,9 +28,10 @@ class result_report {
   void end_line();
   // "PATH: <number>", the path with states hidden, an empty line, the rule line.
   void case_block(long number, const path_ptr& last);
-  // The same block from the lines of its transitions, first to last, each without its
-  // line end.
-  void case_block(long number, const std::vector<const std::string*>& lines);
+  // The same block from the lines of its `count` transitions, `line(t)` for the t-th from
+  // the first, each without its line end.
+  void case_block(long number, std::size_t count,
+                  const std::function<const std::string&(std::size_t)>& line);
   void case_block(long number, FSM_context& path) { case_block(number, path.last_step()); }
   // The two closing lines of the forward and exhaustive checks.
   void summary(long seconds, long real_states, long cases, bool good_cases);
