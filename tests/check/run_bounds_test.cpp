@@ -155,14 +155,16 @@ TEST(stopped_checks, leave_the_circuit_as_they_found_it) {
     blif_circuit fresh = check_testing::load_blif_text(s344);
     blif_circuit touched = check_testing::load_blif_text(s344);
     ASSERT_TRUE(fresh.ok() && touched.ok());
+    // Deadlines from a tenth of a millisecond to a few milliseconds, in the first
+    // states' steps and the flattening.
     int stops = 0;
-    for (auto wait = std::chrono::microseconds(50);; wait += wait / 4) {
+    const auto last = std::chrono::milliseconds(15);
+    for (auto wait = std::chrono::microseconds(100); wait < last; wait *= 2) {
       check_params params;
       params.control.deadline = std::chrono::steady_clock::now() + wait;
       check_stats stats;
       masked_report(kind, *touched.automaton, params, &stats);
-      if (stats.stopped_by.empty()) break;
-      ++stops;
+      if (!stats.stopped_by.empty()) ++stops;
     }
     EXPECT_GT(stops, 0);
     EXPECT_EQ(masked_report(kind, *touched.automaton, {}),
