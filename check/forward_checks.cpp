@@ -92,15 +92,15 @@ class exploration_tree {
   std::unordered_map<std::uint64_t, std::string> lines;  // by (condition, outputs) places
 };
 
-// The states reached so far. While every state is a whole valuation of at most 63 latches,
-// each is kept as a word of bits in a hash set, tested and added without making BDD nodes;
+// The states reached so far. While every state is a whole valuation of at most 31 latches,
+// each is kept as a 32-bit word in a hash set, tested and added without making BDD nodes;
 // the first state that is not (a cube leaving a latch open) turns the set into the BDD of
 // every state reached, kept from then on. Either way a state is in the set exactly when its
 // cube lies inside the union of the states added.
 class reached_states {
  public:
   reached_states(bddpp_manager* m, long latches)
-      : m_(m), latches_(latches), set_(m->Bdd_zero()), as_bdd_(latches > 63) {}
+      : m_(m), latches_(latches), set_(m->Bdd_zero()), as_bdd_(latches > 31) {}
 
   bool contains(const bdd& state) {
     if (!as_bdd_ && !valuation_of(state, key_)) to_bdd();
@@ -119,10 +119,10 @@ class reached_states {
   }
 
  private:
-  static constexpr std::uint64_t empty = ~std::uint64_t{0};  // no valuation of 63 latches
+  static constexpr std::uint32_t empty = ~std::uint32_t{0};  // no valuation of 31 latches
 
   // The bits of a cube that fixes every latch; false for any other function.
-  bool valuation_of(const bdd& state, std::uint64_t& key) const {
+  bool valuation_of(const bdd& state, std::uint32_t& key) const {
     key = 0;
     const bdd_node* n = state.node;
     int link = state.link_type;
@@ -139,39 +139,39 @@ class reached_states {
         n = n->else_node;
         link = else_link;
       } else {
-        key |= std::uint64_t{1} << i;
+        key |= std::uint32_t{1} << i;
         n = n->then_node;
       }
     }
     return link == bdd_link_normal && fixed == latches_;
   }
 
-  std::uint64_t* find_slot(std::uint64_t key) {
+  std::uint32_t* find_slot(std::uint32_t key) {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t k = (key * 0x9e3779b97f4a7c15ULL) >> 20 & mask;; k = (k + 1) & mask)
       if (slots_[k] == key || slots_[k] == empty) return &slots_[k];
   }
-  const std::uint64_t* find(std::uint64_t key) {
+  const std::uint32_t* find(std::uint32_t key) {
     if (slots_.empty()) return nullptr;
-    const std::uint64_t* slot = find_slot(key);
+    const std::uint32_t* slot = find_slot(key);
     return *slot == key ? slot : nullptr;
   }
   void grow() {
-    std::vector<std::uint64_t> old(std::max<std::size_t>(1024, 2 * slots_.size()), empty);
+    std::vector<std::uint32_t> old(std::max<std::size_t>(1024, 2 * slots_.size()), empty);
     old.swap(slots_);
-    for (std::uint64_t key : old)
+    for (std::uint32_t key : old)
       if (key != empty) *find_slot(key) = key;
   }
   void to_bdd() {
     as_bdd_ = true;
     std::vector<std::pair<long, int>> literals;
-    for (std::uint64_t key : slots_) {
+    for (std::uint32_t key : slots_) {
       if (key == empty) continue;
       literals.clear();
       for (long i = 0; i < latches_; ++i) literals.emplace_back(i, static_cast<int>(key >> i & 1));
       set_ = m_->Bdd_or(set_, Bdd_cube_of_literals(*m_, literals));
     }
-    std::vector<std::uint64_t>().swap(slots_);
+    std::vector<std::uint32_t>().swap(slots_);
     size_ = 0;
   }
 
@@ -179,9 +179,9 @@ class reached_states {
   long latches_;
   bdd set_;
   bool as_bdd_;
-  std::vector<std::uint64_t> slots_;  // open addressing, linear probing
+  std::vector<std::uint32_t> slots_;  // open addressing, linear probing
   std::size_t size_ = 0;
-  std::uint64_t key_ = 0;  // of the state last asked about
+  std::uint32_t key_ = 0;  // of the state last asked about
 };
 
 // A state waiting in the queue, with the step that reached it.
