@@ -77,17 +77,17 @@ std::string product_miter(int n) {
   return b.str();
 }
 
-// n latches loaded from n inputs through buffers, and an output that is 1 when
-// the first four are: reached in one clock, which the SAT engine finds at once,
-// while the traversal's first sifting of 3n variables alone takes minutes.
-std::string wide_register(int n) {
+// A 40-bit counter, 2^40 clocks deep for a traversal, beside a latch that stays
+// 0: an invariant that no traversal reaches the end of, which the SAT engine
+// proves at once.
+std::string deep_counter() {
   std::ostringstream b;
-  b << ".model wide\n.inputs";
-  for (int i = 0; i < n; ++i) b << " i" << i;
-  b << "\n.outputs all4\n";
-  for (int i = 0; i < n; ++i)
-    b << ".names i" << i << " d" << i << "\n1 1\n.latch d" << i << " q" << i << " 0\n";
-  b << ".names q0 q1 q2 q3 all4\n1111 1\n.end\n";
+  b << ".model deep\n.inputs x\n.outputs stuck\n.names c0 n0\n0 1\n.names c0 k0\n1 1\n";
+  for (int i = 1; i < 40; ++i)
+    b << ".names c" << i << " k" << i - 1 << " n" << i << "\n10 1\n01 1\n.names c" << i << " k"
+      << i - 1 << " k" << i << "\n11 1\n";
+  for (int i = 0; i < 40; ++i) b << ".latch n" << i << " c" << i << " 0\n";
+  b << ".names z nz\n1 1\n.latch nz z 0\n.names z stuck\n1 1\n.end\n";
   return b.str();
 }
 
@@ -134,7 +134,7 @@ int wait_status(pid_t pid, std::chrono::steady_clock::time_point give_up) {
   return -1;
 }
 
-enum class circuit { product, wide };
+enum class circuit { product, deep };
 enum class stop { none, time_limit, sigint, sigterm };
 
 struct budget_case {
@@ -164,7 +164,7 @@ TEST_P(BatchBudget, EndsPromptlyWithTheReasonInTheReport) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "c.blif") << (c.shape == circuit::product ? product_miter(16)
-                                                                : wide_register(400));
+                                                                : deep_counter());
   std::vector<std::string> args = {"-q", "--no-progress", "--engine", c.engine, "-c", c.check};
   if (c.by == stop::time_limit) args.insert(args.end(), {"--time-limit", "1"});
   args.push_back("c.blif");
@@ -228,30 +228,31 @@ INSTANTIATE_TEST_SUITE_P(
             stop::sigint, 130,
             "exh-exists-true: output differ exists as true: UNKNOWN, stopped by an interruption",
             "INTERRUPTED"},
-        // The symbolic engine inside the output's flattening and its siftings.
+        // The symbolic engine inside the output's flattening and its siftings, and
+        // between the images of a traversal that would take 2^40 of them.
         budget_case{"symbolic_time_limit", circuit::product, "symbolic", "always-false",
                     stop::time_limit, 3, limit_af, "STOPPED BY THE TIME LIMIT"},
         budget_case{"symbolic_sigterm", circuit::product, "symbolic", "always-false", stop::sigterm,
                     143, signal_af, "INTERRUPTED"},
-        budget_case{"symbolic_sifting_time_limit", circuit::wide, "symbolic", "always-false",
+        budget_case{"symbolic_deep_time_limit", circuit::deep, "symbolic", "always-false",
                     stop::time_limit, 3,
-                    "always-false: output all4 always false: UNKNOWN, stopped by the time limit",
+                    "always-false: output stuck always false: UNKNOWN, stopped by the time limit",
                     "STOPPED BY THE TIME LIMIT"},
         // The SAT engine inside one solver call.
         budget_case{"sat_time_limit", circuit::product, "sat", "always-false", stop::time_limit, 3,
                     limit_af, "STOPPED BY THE TIME LIMIT"},
         budget_case{"sat_sigint", circuit::product, "sat", "always-false", stop::sigint, 130,
                     signal_af, "INTERRUPTED"},
-        // `auto` on both engines' hard case, and on a circuit whose traversal its
-        // first turn stops inside a sifting: the SAT engine's turn then decides.
+        // `auto` on both engines' hard case, and on a circuit beyond the traversal:
+        // the SAT engine's turn then decides.
         budget_case{"auto_time_limit", circuit::product, "auto", "always-false", stop::time_limit,
                     3, limit_af, "STOPPED BY THE TIME LIMIT"},
         budget_case{"auto_sigterm", circuit::product, "auto", "always-false", stop::sigterm, 143,
                     signal_af, "INTERRUPTED"},
-        budget_case{
-            "auto_hands_over_to_sat", circuit::wide, "auto", "always-false", stop::none, 1,
-            "always-false: output all4 always false: FALSE PROPERTY!   results in c.blif.rst",
-            "   ==> FINDING 1 BAD CASES... "}),
+        budget_case{"auto_hands_over_to_sat", circuit::deep, "auto", "always-false",
+                    stop::time_limit, 0,
+                    "always-false: output stuck always false:    PROPERTY VERIFIED!",
+                    "   ==> FINDING 0 BAD CASES... "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
