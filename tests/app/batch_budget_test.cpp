@@ -3,11 +3,7 @@
 // ends within a second or so, the verdict is unknown (status 3, or 130 / 143
 // after a signal), the check's own verdict line is printed and its report ends
 // with the line that says why.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -18,7 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include "batch_process.h"
+
 namespace fs = std::filesystem;
+using batch_process::read_text;
+using batch_process::start_batch;
+using batch_process::wait_status;
 
 namespace {
 
@@ -89,49 +90,6 @@ std::string deep_counter() {
   for (int i = 0; i < 40; ++i) b << ".latch n" << i << " c" << i << " 0\n";
   b << ".names z nz\n1 1\n.latch nz z 0\n.names z stuck\n1 1\n.end\n";
   return b.str();
-}
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Starts quorvane-check with `args` in `dir`, its output streams in files there.
-pid_t start_batch(const fs::path& dir, const std::vector<std::string>& args) {
-  std::vector<std::string> words = {QUORVANE_CHECK_PROGRAM};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  fs::current_path(before);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(failed, 0);
-  return failed == 0 ? pid : -1;
-}
-
-// The exit status, or -1 when the process has not ended by `give_up` (it is killed).
-int wait_status(pid_t pid, std::chrono::steady_clock::time_point give_up) {
-  while (std::chrono::steady_clock::now() < give_up) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
 }
 
 enum class circuit { product, deep };

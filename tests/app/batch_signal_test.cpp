@@ -11,55 +11,16 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "batch_process.h"
+
 namespace fs = std::filesystem;
+using batch_process::read_text;
+using batch_process::start_batch;
+using batch_process::wait_status;
 
 namespace {
-
-std::string read_text(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Starts quorvane-check with `args` in `dir`, its output streams in files there.
-pid_t start_batch(const fs::path& dir, const std::vector<std::string>& args) {
-  std::vector<std::string> words = {QUORVANE_CHECK_PROGRAM};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  fs::current_path(before);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(failed, 0);
-  return failed == 0 ? pid : -1;
-}
-
-// The exit status, or -1 when the process does not end within a minute (it is killed).
-int wait_status(pid_t pid) {
-  for (int tenths = 0; tenths < 600; ++tenths) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
 
 struct signal_case {
   const char* name;
@@ -91,7 +52,7 @@ TEST_P(BatchSignal, StopsTheCheckAndMarksTheReport) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, c.signal_number);
-  EXPECT_EQ(wait_status(pid), c.status);
+  EXPECT_EQ(wait_status(pid, std::chrono::steady_clock::now() + std::chrono::minutes(1)), c.status);
   const std::string text = read_text(report);
   ASSERT_GE(text.size(), 12u);
   EXPECT_EQ(text.substr(text.size() - 12), "INTERRUPTED\n") << text;
