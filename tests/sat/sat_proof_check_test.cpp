@@ -8,27 +8,11 @@
 #include "circuit_loader.h"
 #include "sat/circuit_aig.h"
 #include "sat/pdr.h"
+#include "swap_pair.h"
 
 namespace {
 
-// Latches a (initially 1) and b (initially 0) swap their values when go is 1;
-// `both` (a == b) is never 1.
-const char* const swap_pair = R"(.model swap
-.inputs go
-.outputs both
-.latch na a 1
-.latch nb b 0
-.names go a b na
-1-1 1
-01- 1
-.names go a b nb
-11- 1
-0-1 1
-.names a b both
-11 1
-00 1
-.end
-)";
+using sat_fixtures::swap_pair;
 
 TEST(sat_proof_check, catches_every_wrong_invariant) {
   blif_circuit loaded = check_testing::load_blif_text(swap_pair);

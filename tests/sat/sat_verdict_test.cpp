@@ -10,10 +10,12 @@
 #include "automaton/b_automaton.h"
 #include "circuit_loader.h"
 #include "sat/sat_check.h"
+#include "swap_pair.h"
 
 namespace {
 
 using check_testing::load_blif_text;
+using sat_fixtures::swap_pair;
 
 // A 4-bit counter that counts when `en` is 1; `top` is 1 at 15, `late` at 13.
 const char* const counter4 = R"(.model counter4
@@ -45,26 +47,6 @@ const char* const counter4 = R"(.model counter4
 1111 1
 .names c0 c1 c2 c3 late
 1011 1
-.end
-)";
-
-// Two latches that always hold opposite values (a one-hot pair swapping each
-// clock); `both` is 1 only when they agree, which no reachable state does.
-// The invariant a != b is not implied by the property alone.
-const char* const swap_pair = R"(.model swap
-.inputs go
-.outputs both
-.latch na a 1
-.latch nb b 0
-.names go a b na
-1-1 1
-01- 1
-.names go a b nb
-11- 1
-0-1 1
-.names a b both
-11 1
-00 1
 .end
 )";
 
