@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bdd/bdd.h"
@@ -73,6 +74,22 @@ struct b_autom_case {
   bdd outs;
 };
 
+// The cases of one symbolic step as literals, for an exploration that keeps states as
+// valuations and would otherwise turn every next-state cube back into one: case k has the
+// condition cond[k] (a cube, as in b_autom_case) and the literals (variable index, value)
+// literals[first[k]] to literals[first[k + 1] - 1], in increasing index order: those of
+// its next state (on the state variables) then those of its outputs. The cubes of these
+// literals are the `next` and `outs` of b_autom_case.
+struct b_autom_literal_cases {
+  std::vector<bdd> cond;
+  std::vector<std::pair<long, int>> literals;
+  std::vector<std::size_t> first;  // one more entry than cond
+
+  std::size_t size() const { return cond.size(); }
+  const std::pair<long, int>* begin_of(std::size_t k) const { return literals.data() + first[k]; }
+  const std::pair<long, int>* end_of(std::size_t k) const { return literals.data() + first[k + 1]; }
+};
+
 struct symbolic_step_memo;  // what the symbolic steps of one automaton share
 
 // The automaton of a circuit. Borrows the names, the forest and the manager of its
@@ -112,6 +129,11 @@ class b_automaton {
   // Once the manager's node map has doubled since the last collection, the step ends with
   // Bdd_gc(): every function the caller keeps must be held in a bdd handle.
   long evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases);
+  // The same step with the cases as literals, from a state given as a cube or as the
+  // literals (state variable index, value) of one; makes no next-state or output cubes.
+  long evaluation_etats_suivants(const bdd& state, b_autom_literal_cases& cases);
+  long evaluation_etats_suivants(const std::vector<std::pair<long, int>>& state,
+                                 b_autom_literal_cases& cases);
   // Places of the equations in the latest-date order, which every symbolic step reads; kept
   // while the forest's equations and dates stay those it was computed from.
   struct equation_order {
@@ -143,4 +165,6 @@ class b_automaton {
   std::size_t nodes_after_gc = 0;  // node count after the symbolic step last collected
   equation_order latest_order_;
   std::shared_ptr<symbolic_step_memo> step_memo_;
+  symbolic_step_memo& step_memo();  // built or rebuilt for the forest as it is now
+  void collect_after_step();        // the collection that ends a step once the map has doubled
 };

@@ -356,6 +356,16 @@ class cube_builder {
   std::vector<edge> suffix_;  // suffix_[k]: the cube of base_[k..]
 };
 
+// The trace notes of the variables a case leaves without a value.
+void note_undecided(b_automaton& a, const split_case& s) {
+  for (long k : s.undecided) {
+    if (k >= 0)
+      a.diagnostics().trace("no possible evaluation for index ", k);
+    else
+      a.diagnostics().trace("no possible evaluation for output index ", -1 - k);
+  }
+}
+
 // The cases of one step: what the split gave, with what the state decided.
 void assemble(b_automaton& a, const literal_list& base, const std::vector<split_case>& split,
               std::vector<b_autom_case>& cases) {
@@ -374,10 +384,7 @@ void assemble(b_automaton& a, const literal_list& base, const std::vector<split_
     outs.clear();
     for (const auto& literal : s.decided) (literal.first < n ? next : outs).push_back(literal);
     cases.push_back({s.cond, next_cubes.cube_with(next), out_cubes.cube_with(outs)});
-    for (long k : s.undecided) {
-      if (k >= 0) a.diagnostics().trace("no possible evaluation for index ", k);
-      else a.diagnostics().trace("no possible evaluation for output index ", -1 - k);
-    }
+    note_undecided(a, s);
   }
 }
 
@@ -471,7 +478,21 @@ struct symbolic_step_memo {
   long ordered_count = 0;  // equations in latest-date order
   bool notes_without_equation = false;  // some note is there whatever the case decides
 
+  // Splits are kept while they are found again often enough to pay for keeping them; in
+  // an exploration whose states rarely share one, only one miss in keep_one_in is kept, so
+  // that a change of pattern is still noticed.
+  long split_hits = 0;
+  long split_misses = 0;
+  static constexpr long keep_one_in = 16;
+  static constexpr long misses_before_judging = 256;
+  bool worth_keeping() const {
+    if (split_misses < misses_before_judging || split_hits * keep_one_in >= split_misses)
+      return true;
+    return split_misses % keep_one_in == 0;
+  }
+
   // Scratch of one step.
+  std::vector<split_case> fresh_cases;  // a split not kept
   std::vector<signed char> values;
   std::vector<signed char> case_values;
   std::vector<bdd> case_reduced;  // by dependency place
@@ -520,6 +541,8 @@ struct symbolic_step_memo {
     }
     cofactors.clear();
     splits.clear();
+    split_hits = 0;
+    split_misses = 0;
     by_dependency.clear();
     defined.assign(static_cast<std::size_t>(variables), 0);
     std::vector<std::pair<long, long>> ranked = ranked_equations(a);
@@ -742,14 +765,22 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
   return true;
 }
 
-// The step through the memo; false (nothing done) when the memo cannot serve this state.
-bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
-                     std::vector<b_autom_case>& cases) {
-  bddpp_manager* m = a.manager_associe();
-  if (!memo.usable) return false;
-  memo.values.assign(static_cast<std::size_t>(memo.variables), literal_free);
-  if (!write_cube(m, state, memo.defined, memo.values)) return false;
+// The values a state's literals give its variables, written into `values` (literal_free
+// elsewhere); false when a literal fixes a variable that an equation defines.
+bool write_literals(const literal_list& state, const std::vector<signed char>& defined,
+                    std::vector<signed char>& values) {
+  for (const auto& literal : state) {
+    const std::size_t i = static_cast<std::size_t>(literal.first);
+    if (i >= values.size() || defined[i] != 0) return false;
+    values[i] = literal.second != 0 ? 1 : 0;
+  }
+  return true;
+}
 
+// The split of the state whose values memo.values holds, through the memo, with what the
+// state decides in memo.base; null when the memo cannot serve this state.
+const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_memo& memo) {
+  bddpp_manager* m = a.manager_associe();
   literal_list& base = memo.base;
   base.clear();
   for (std::size_t p = 0; p < memo.by_dependency.size(); ++p) {
@@ -773,30 +804,123 @@ bool remembered_step(b_automaton& a, symbolic_step_memo& memo, const bdd& state,
                        static_cast<std::uintptr_t>(exp.link_type == bdd_link_inverse));
   }
   auto found = memo.splits.find(memo.key);
-  if (found == memo.splits.end()) {
-    symbolic_step_memo::split_entry entry;
+  if (found != memo.splits.end()) {
+    ++memo.split_hits;
+    return &found->second.cases;
+  }
+  ++memo.split_misses;
+  std::vector<split_case>& cases = memo.fresh_cases;
+  if (!remembered_split(a, memo, cases)) {
+    std::vector<open_equation> open;
     for (long p : memo.place_by_rank) {
       const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
-      if (exp.node != nullptr) entry.held.push_back(exp);
+      if (exp.node == nullptr) continue;
+      const symbolic_step_memo::equation& q = memo.by_dependency[static_cast<std::size_t>(p)];
+      open.push_back({q.index, q.rank, exp});
     }
-    if (!remembered_split(a, memo, entry.cases)) {
-      std::vector<open_equation> open;
-      for (long p : memo.place_by_rank) {
-        const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
-        if (exp.node == nullptr) continue;
-        const symbolic_step_memo::equation& q = memo.by_dependency[static_cast<std::size_t>(p)];
-        open.push_back({q.index, q.rank, exp});
-      }
-      entry.cases = symbolic_split(a, open).run();
-    }
-    if (memo.splits.size() >= max_splits) memo.splits.clear();
-    found = memo.splits.emplace(memo.key, std::move(entry)).first;
+    cases = symbolic_split(a, open).run();
   }
-  assemble(a, base, found->second.cases, cases);
-  return true;
+  if (!memo.worth_keeping()) return &cases;
+  symbolic_step_memo::split_entry entry;
+  for (long p : memo.place_by_rank) {
+    const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
+    if (exp.node != nullptr) entry.held.push_back(exp);
+  }
+  entry.cases = std::move(cases);
+  if (memo.splits.size() >= max_splits) memo.splits.clear();
+  return &memo.splits.emplace(memo.key, std::move(entry)).first->second.cases;
+}
+
+// One step from a state given as a cube (`cube`) or as literals (`literals`, when `cube` is
+// null): `deliver(base, split)` receives what the state decides and the split below it.
+template <class Deliver>
+void step_from(b_automaton& a, symbolic_step_memo& memo, const bdd* cube,
+               const literal_list* literals, Deliver&& deliver) {
+  bddpp_manager* m = a.manager_associe();
+  if (memo.usable) {
+    memo.values.assign(static_cast<std::size_t>(memo.variables), literal_free);
+    const bool written = cube != nullptr ? write_cube(m, *cube, memo.defined, memo.values)
+                                         : write_literals(*literals, memo.defined, memo.values);
+    if (written) {
+      if (const std::vector<split_case>* split = remembered_cases(a, memo)) {
+        deliver(memo.base, *split);
+        return;
+      }
+    }
+  }
+  bdd state;
+  if (cube != nullptr) {
+    state = *cube;
+  } else {
+    literal_list copy = *literals;
+    state = Bdd_cube_of_literals(*m, copy);
+  }
+  state_reduction r = reduce_under_state(a, state);
+  deliver(r.decided, symbolic_split(a, r.open).run());
+}
+
+// The cases of one step as literals: what the split gave, with what the state decided.
+void assemble_literals(b_automaton& a, const literal_list& base,
+                       const std::vector<split_case>& split, b_autom_literal_cases& cases) {
+  cases.cond.clear();
+  cases.literals.clear();
+  cases.first.assign(1, 0);
+  for (const split_case& s : split) {
+    cases.cond.push_back(s.cond);
+    // Two sorted runs on different variables: the state's and the case's own.
+    const std::size_t at = cases.literals.size();
+    cases.literals.insert(cases.literals.end(), base.begin(), base.end());
+    cases.literals.insert(cases.literals.end(), s.decided.begin(), s.decided.end());
+    std::sort(cases.literals.begin() + static_cast<std::ptrdiff_t>(at), cases.literals.end());
+    cases.first.push_back(cases.literals.size());
+    note_undecided(a, s);
+  }
 }
 
 }  // namespace
+
+symbolic_step_memo& b_automaton::step_memo() {
+  if (!step_memo_) step_memo_ = std::make_shared<symbolic_step_memo>();
+  if (!step_memo_->still_valid(*this)) step_memo_->build(*this);
+  return *step_memo_;
+}
+
+void b_automaton::collect_after_step() {
+  bddpp_manager* m = manager_associe();
+  std::size_t nodes = m->map.size();
+  if (nodes >= gc_min_nodes && nodes >= gc_growth_factor * nodes_after_gc) {
+    m->Bdd_gc();
+    nodes_after_gc = m->map.size();
+  }
+}
+
+long b_automaton::evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases) {
+  step_from(*this, step_memo(), &state, nullptr,
+            [&](const literal_list& base, const std::vector<split_case>& split) {
+              assemble(*this, base, split, cases);
+            });
+  collect_after_step();
+  return static_cast<long>(cases.size());
+}
+
+long b_automaton::evaluation_etats_suivants(const bdd& state, b_autom_literal_cases& cases) {
+  step_from(*this, step_memo(), &state, nullptr,
+            [&](const literal_list& base, const std::vector<split_case>& split) {
+              assemble_literals(*this, base, split, cases);
+            });
+  collect_after_step();
+  return static_cast<long>(cases.size());
+}
+
+long b_automaton::evaluation_etats_suivants(const std::vector<std::pair<long, int>>& state,
+                                            b_autom_literal_cases& cases) {
+  step_from(*this, step_memo(), nullptr, &state,
+            [&](const literal_list& base, const std::vector<split_case>& split) {
+              assemble_literals(*this, base, split, cases);
+            });
+  collect_after_step();
+  return static_cast<long>(cases.size());
+}
 
 const b_automaton::equation_order& b_automaton::latest_order() {
   Bddexpressionwood* w = wood_associee();
@@ -811,21 +935,4 @@ const b_automaton::equation_order& b_automaton::latest_order() {
   ++o.generation;
   for (long j : w->latest_sort()) o.rank[static_cast<std::size_t>(j)] = o.count++;
   return o;
-}
-
-long b_automaton::evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases) {
-  if (!step_memo_) step_memo_ = std::make_shared<symbolic_step_memo>();
-  symbolic_step_memo& memo = *step_memo_;
-  if (!memo.still_valid(*this)) memo.build(*this);
-  if (!remembered_step(*this, memo, state, cases)) {
-    state_reduction r = reduce_under_state(*this, state);
-    assemble(*this, r.decided, symbolic_split(*this, r.open).run(), cases);
-  }
-  bddpp_manager* m = manager_associe();
-  std::size_t nodes = m->map.size();
-  if (nodes >= gc_min_nodes && nodes >= gc_growth_factor * nodes_after_gc) {
-    m->Bdd_gc();
-    nodes_after_gc = m->map.size();
-  }
-  return static_cast<long>(cases.size());
 }

@@ -19,14 +19,6 @@
 
 namespace {
 
-// Value the output cube gives the output variable: 1, 0, or -1 when the cube
-// holds no literal of it (the output has no value in that case).
-int output_value(bddpp_manager* m, const bdd& output_cube, const bdd& output_var) {
-  if (Bdd_cube_imply(*m, output_cube, output_var)) return 1;
-  if (Bdd_cube_imply(*m, output_cube, m->Bdd_not(output_var))) return 0;
-  return -1;
-}
-
 // The paths of the exploration: for each queued state, the step into it, as the number of
 // the step before it and the places of its input condition and outputs in a table of the
 // distinct ones (transitions share few of them). A state costs these 12 bytes at any depth.
@@ -102,17 +94,27 @@ class reached_states {
   reached_states(bddpp_manager* m, long latches)
       : m_(m), latches_(latches), set_(m->Bdd_zero()), as_bdd_(latches > 31) {}
 
+  // True while the states are kept as words: a whole valuation can then be asked about
+  // as its word.
+  bool as_words() const { return !as_bdd_; }
+  bool contains_word(std::uint32_t word) {
+    key_ = word;
+    return find(key_) != nullptr;
+  }
   bool contains(const bdd& state) {
     if (!as_bdd_ && !valuation_of(state, key_)) to_bdd();
     if (as_bdd_) return Bdd_cube_imply(*m_, state, set_) != 0;
     return find(key_) != nullptr;
   }
-  // Adds the state last asked about by contains().
+  // Adds the state last asked about by contains() or contains_word().
   void add(const bdd& state) {
     if (as_bdd_) {
       set_ = m_->Bdd_or(set_, state);
       return;
     }
+    add_word();
+  }
+  void add_word() {
     if (2 * (size_ + 1) > slots_.size()) grow();
     *find_slot(key_) = key_;
     ++size_;
@@ -184,11 +186,51 @@ class reached_states {
   std::uint32_t key_ = 0;  // of the state last asked about
 };
 
-// A state waiting in the queue, with the step that reached it.
-struct queued_state {
-  exploration_tree::step_number step;
-  bdd state;
+// The states waiting to be explored, in order, each with the step that reached it. A whole
+// valuation of at most 31 latches waits as its 32-bit word (8 bytes with its step, no BDD
+// nodes); any other state as its cube, in a second queue that keeps the same order.
+class state_queue {
+ public:
+  using step_number = exploration_tree::step_number;
+  static constexpr std::uint32_t as_cube = ~std::uint32_t{0};  // no word of 31 latches
+
+  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return entries_.size(); }
+  void push_word(step_number step, std::uint32_t word) { entries_.push_back({step, word}); }
+  void push_cube(step_number step, const bdd& state) {
+    entries_.push_back({step, as_cube});
+    cubes_.push_back(state);
+  }
+  // Takes the first state: its step, and its word or (word == as_cube) its cube.
+  void pop(step_number& step, std::uint32_t& word, bdd& cube) {
+    step = entries_.front().step;
+    word = entries_.front().word;
+    entries_.pop_front();
+    if (word != as_cube) return;
+    cube = std::move(cubes_.front());
+    cubes_.pop_front();
+  }
+
+ private:
+  struct entry {
+    step_number step;
+    std::uint32_t word;
+  };
+  std::deque<entry> entries_;
+  std::deque<bdd> cubes_;
 };
+
+// The literals of the latches of a word, in index order.
+void word_literals(std::uint32_t word, long latches, std::vector<std::pair<long, int>>& out) {
+  out.clear();
+  for (long i = 0; i < latches; ++i) out.emplace_back(i, static_cast<int>(word >> i & 1));
+}
+
+// Value the case gives the output variable `var`: 1, 0, or -1 when it has no literal of it.
+int output_value(const std::pair<long, int>* begin, const std::pair<long, int>* end, long var) {
+  const auto* at = std::lower_bound(begin, end, std::make_pair(var, 0));
+  return at != end && at->first == var ? (at->second != 0 ? 1 : 0) : -1;
+}
 
 }  // namespace
 
@@ -197,8 +239,9 @@ check_stats forward_check(const forward_property& property, const std::string& r
   check_stats stats;
   bddpp_manager* m = automaton->manager_associe();
   automaton->wood_associee()->compute_dates();
-  reached_states reached(m, automaton->nb_state_vars());
-  std::vector<b_autom_case> cases;
+  const long latches = automaton->nb_state_vars();
+  reached_states reached(m, latches);
+  b_autom_literal_cases cases;
 
   const std::string name = automaton->nom_output(output_index);
   result_report report(rst_path, name, property.text);
@@ -207,39 +250,73 @@ check_stats forward_check(const forward_property& property, const std::string& r
   run_bounds bounds(params, m);
 
   const bdd output_var = m->Bdd_var_by_name(name);
+  const long output_index_var = m->index_of_id[static_cast<std::size_t>(output_var.node->id)];
   exploration_tree tree;
   std::vector<exploration_tree::step_number> path;  // of the case being reported
-  std::deque<queued_state> queue;
-  queue.push_back({tree.root(), automaton->bdd_etat_init()});
+  std::vector<std::pair<long, int>> literals;       // scratch: a state's or a case's
+  // The cubes of a case, made only when it is reported or reaches a new state.
+  auto cube_of = [&](const std::pair<long, int>* begin, const std::pair<long, int>* end) {
+    literals.assign(begin, end);
+    return Bdd_cube_of_literals(*m, literals);
+  };
+  state_queue queue;
+  queue.push_cube(tree.root(), automaton->bdd_etat_init());
 
   stats.verdict = property.always ? 1 : 0;
+  exploration_tree::step_number step = 0;
+  std::uint32_t word = 0;
+  bdd state;
   while (!queue.empty() && !bounds.stop()) {
-    queued_state item = std::move(queue.front());
-    queue.pop_front();
-    if (!bounds.interruptible([&] { automaton->evaluation_etats_suivants(item.state, cases); }))
+    queue.pop(step, word, state);
+    if (word != state_queue::as_cube) word_literals(word, latches, literals);
+    if (!bounds.interruptible([&] {
+          if (word != state_queue::as_cube)
+            automaton->evaluation_etats_suivants(literals, cases);
+          else
+            automaton->evaluation_etats_suivants(state, cases);
+        }))
       break;
-    for (const b_autom_case& c : cases) {
-      int value = output_value(m, c.outs, output_var);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      const std::pair<long, int>* begin = cases.begin_of(k);
+      const std::pair<long, int>* end = cases.end_of(k);
+      // Next-state literals (on the latches) come before the outputs'.
+      const std::pair<long, int>* outputs_begin =
+          std::lower_bound(begin, end, std::make_pair(latches, 0));
+      const bdd& cond = cases.cond[k];
+      int value = output_value(outputs_begin, end, output_index_var);
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;
       if (of_interest) {
         ++stats.cases;
-        tree.transitions_to(item.step, path);
+        tree.transitions_to(step, path);
+        const exploration_tree::step_number outs = tree.place_of(cube_of(outputs_begin, end));
         report.case_block(stats.cases, path.size() + 1, [&](std::size_t t) -> const std::string& {
-          return t < path.size() ? tree.line(m, path[t])
-                                 : tree.line(m, tree.place_of(c.cond), tree.place_of(c.outs));
+          return t < path.size() ? tree.line(m, path[t]) : tree.line(m, tree.place_of(cond), outs);
         });
         if (stats.cases == 1) {
-          stats.witness = path_witness(*automaton, path.size() + 1, [&](std::size_t t) -> const bdd& {
-            return t < path.size() ? tree.input_of(path[t]) : c.cond;
-          });
+          stats.witness =
+              path_witness(*automaton, path.size() + 1, [&](std::size_t t) -> const bdd& {
+                return t < path.size() ? tree.input_of(path[t]) : cond;
+              });
         }
         stats.verdict = property.always ? 0 : 1;
         if (bounds.stop_after_case(stats.cases)) break;
-      } else if (!reached.contains(c.next)) {
-        queue.push_back({tree.add(item.step, c.cond, c.outs), c.next});
-        reached.add(c.next);
-        ++stats.states;
+        continue;
       }
+      const long fixed = outputs_begin - begin;
+      if (fixed == latches && reached.as_words()) {
+        std::uint32_t next = 0;
+        for (const auto* l = begin; l != outputs_begin; ++l)
+          next |= static_cast<std::uint32_t>(l->second != 0) << l->first;
+        if (reached.contains_word(next)) continue;
+        reached.add_word();
+        queue.push_word(tree.add(step, cond, cube_of(outputs_begin, end)), next);
+      } else {
+        bdd next = cube_of(begin, outputs_begin);
+        if (reached.contains(next)) continue;
+        reached.add(next);
+        queue.push_cube(tree.add(step, cond, cube_of(outputs_begin, end)), next);
+      }
+      ++stats.states;
     }
     progress.tick(stats.states, static_cast<long>(queue.size()));
   }

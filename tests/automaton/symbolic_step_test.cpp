@@ -3,6 +3,7 @@
 #include <deque>
 #include <random>
 
+#include "bdd/bdd_cube_walk.h"
 #include "circuit_builder.h"
 
 namespace {
@@ -257,6 +258,45 @@ TEST(symbolic_step, SameCasesAsSplittingWholeForestCopies) {
         EXPECT_EQ(fast[k].cond, reference[k].cond) << round << " visit " << visit << " case " << k;
         EXPECT_EQ(fast[k].next, reference[k].next) << round << " visit " << visit << " case " << k;
         EXPECT_EQ(fast[k].outs, reference[k].outs) << round << " visit " << visit << " case " << k;
+      }
+    }
+  }
+}
+
+// The literal form of the step, from a state given as a cube or as literals: the same
+// conditions, and literals whose cubes are the next states and outputs of the cube form.
+TEST(symbolic_step, LiteralCasesAreTheCubeCasesAsLiterals) {
+  std::mt19937 rng(1312);
+  for (int round = 0; round < 200; ++round) {
+    random_circuit r = make_random_circuit(rng);
+    circuit_builder& c = *r.c;
+    b_automaton& a = c.automaton();
+    const long latches = a.nb_state_vars();
+    for (int visit = 0; visit < 4; ++visit) {
+      std::vector<std::pair<long, int>> state_literals;
+      for (long k = 0; k < latches; ++k)
+        state_literals.emplace_back(k, static_cast<int>(rng() % 2));
+      std::vector<std::pair<long, int>> copy = state_literals;
+      bdd state = Bdd_cube_of_literals(c.m(), copy);
+      auto cases = step(a, state);
+      b_autom_literal_cases from_cube, from_literals;
+      ASSERT_EQ(a.evaluation_etats_suivants(state, from_cube), static_cast<long>(cases.size()));
+      ASSERT_EQ(a.evaluation_etats_suivants(state_literals, from_literals),
+                static_cast<long>(cases.size()));
+      for (const b_autom_literal_cases* form : {&from_cube, &from_literals}) {
+        ASSERT_EQ(form->first.size(), cases.size() + 1) << round;
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+          EXPECT_EQ(form->cond[k], cases[k].cond) << round << " case " << k;
+          std::vector<std::pair<long, int>> next, outs;
+          for (const auto* l = form->begin_of(k); l != form->end_of(k); ++l) {
+            if (l != form->begin_of(k)) {
+              EXPECT_LT(l[-1].first, l->first) << round;
+            }
+            (l->first < latches ? next : outs).push_back(*l);
+          }
+          EXPECT_EQ(Bdd_cube_of_literals(c.m(), next), cases[k].next) << round << " case " << k;
+          EXPECT_EQ(Bdd_cube_of_literals(c.m(), outs), cases[k].outs) << round << " case " << k;
+        }
       }
     }
   }
