@@ -398,6 +398,10 @@ class bddpp_manager {
   std::vector<bdd_node*> sifted_out_;  // collected while sifting, freed at its end
   std::vector<bdd_node*> swap_moved_, swap_released_;  // a swap's scratch lists
 
+  // The computed table doubles each time the map passes this many nodes.
+  void grow_cache();
+  std::size_t cache_grow_at_ = 0;
+
   std::function<bool()> interrupt_poll_;
   long poll_interval_ = default_poll_interval;
   long poll_countdown_ = default_poll_interval;

@@ -6,12 +6,23 @@ namespace bdd_detail {
 
 namespace {
 
-// 5 MB: larger tables lose more to memory latency than they gain in hits.
-constexpr std::size_t cache_entries = 1u << 17;
+// 40 KB for a fresh manager; at most 5 MB: larger tables lose more to memory
+// latency than they gain in hits.
+constexpr std::size_t first_entries = 1u << 10;
+constexpr std::size_t max_entries = 1u << 17;
 
 }  // namespace
 
-bdd_cache::bdd_cache() : entries_(cache_entries) {}
+bdd_cache::bdd_cache() : entries_(first_entries) {}
+
+bool bdd_cache::grow() {
+  if (entries_.size() >= max_entries) return false;
+  std::vector<entry, large_allocator<entry>> old(entries_.size() * 2);
+  old.swap(entries_);
+  for (const entry& x : old)
+    if (x.op != cache_op::none && x.epoch == epoch_) entries_[slot(x.op, x.a, x.b, x.c)] = x;
+  return true;
+}
 
 void bdd_cache::wipe() {
   std::fill(entries_.begin(), entries_.end(), entry{});

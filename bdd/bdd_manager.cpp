@@ -10,6 +10,8 @@
 namespace {
 
 constexpr long initial_capacity = 16;  // per-variable tables start this long and double
+// Live nodes per computed-table entry before the table doubles.
+constexpr std::size_t nodes_per_cache_entry = 1;
 
 }  // namespace
 
@@ -24,6 +26,7 @@ bddpp_manager::bddpp_manager()
       gc_calls(0),
       node_one(nullptr),
       pool_(this) {
+  cache_grow_at_ = cache_.size() * nodes_per_cache_entry;
   node_one = new (pool_.allocate()) bdd_node(1, -1, 1, 1, nullptr, nullptr);
 }
 
@@ -43,10 +46,15 @@ bdd_node* bddpp_manager::new_node(long id, int else_link, bdd_node* then_node, b
   bdd_node* n = new (pool_.allocate())
       bdd_node(next_global_id & 0x7FFFFFFF, id, 0, else_link, then_node, else_node);
   map.insert_new(n);
+  if (map.size() > cache_grow_at_) grow_cache();
   ++next_global_id;
   note_unreferenced(n);
   if (level_nodes_ != nullptr) (*level_nodes_)[id].push_back(n);
   return n;
+}
+
+void bddpp_manager::grow_cache() {
+  cache_grow_at_ = cache_.grow() ? cache_.size() * nodes_per_cache_entry : SIZE_MAX;
 }
 
 void bddpp_manager::discard_node(bdd_node* n) {

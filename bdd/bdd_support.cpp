@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t initial_slots = 1u << 10;  // power of two for masking
+constexpr std::size_t initial_slots = 1u << 6;  // power of two for masking
 // Grow when half the slots are used: probes stay short, slots are only pointers.
 constexpr std::size_t max_load_den = 2;
 constexpr std::size_t allocation_overhead = 16;  // allocator header of each heap block

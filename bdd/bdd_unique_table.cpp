@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::size_t initial_slots = 1u << 12;  // power of two for masking
+constexpr std::size_t initial_slots = 1u << 8;  // power of two for masking; 2 KB
 // Grow when more than 3/4 of the slots are used: probes stay short.
 constexpr std::size_t max_load_num = 3;
 constexpr std::size_t max_load_den = 4;

@@ -1,7 +1,7 @@
 #pragma once
-// The computed table: a fixed-size, lossy, direct-mapped array of
-// {operation, three operands, result}, purged of the entries that mention a
-// collected node at every garbage collection.
+// The computed table: a lossy, direct-mapped array of {operation, three
+// operands, result}. It starts small and the manager grows it with the node
+// map, so that a manager of a few hundred nodes costs kilobytes, not megabytes.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -33,6 +33,9 @@ struct cache_stats {
 class bdd_cache {
  public:
   bdd_cache();
+  // Doubles the table, keeping the entries still valid; false (and nothing
+  // done) once it has reached its largest size.
+  bool grow();
   bool lookup(cache_op op, edge a, edge b, edge c, edge& result) {
     ++stats_.lookups;
     const entry& x = entries_[slot(op, a, b, c)];
