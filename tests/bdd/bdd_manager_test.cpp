@@ -257,11 +257,24 @@ TEST_F(BddTest, FindOrCreateEnforcesOrderAndReduction) {
   EXPECT_EQ(bdd(&m, link, n), m.Bdd_ite(x, NOT(y), NOT(z)));
 }
 
+TEST(BddManagerTest, SmallManagerHoldsKilobytesNotMegabytes) {
+  // The node storage, the map and the computed table start small and grow with
+  // the nodes made, so that a manager per small circuit stays cheap.
+  bddpp_manager m;
+  std::vector<bdd> x;
+  for (int i = 0; i < 12; ++i) x.push_back(m.New_var_last("x" + std::to_string(i)));
+  bdd parity = m.Bdd_zero();
+  for (int i = 0; i + 1 < 12; ++i) parity = m.Bdd_xor(parity, m.Bdd_and(x[i], x[i + 1]));
+  const bdd_engine_stats s = m.Engine_stats();
+  EXPECT_GT(s.live_nodes, 50u);
+  EXPECT_LT(s.node_bytes + s.cache_bytes, std::size_t{256} << 10);
+}
+
 TEST(BddManagerTest, CollectionFreesGarbageWithFewOrManyDeadNodes) {
   // Few dead nodes are found among those remembered as unreferenced; past that
-  // list's limit the collection walks the whole map. Both leave exactly the
+  // list's limit the collection walks the node storage, over blocks of every size. Both leave exactly the
   // nodes still held, and results computed before stay right afterwards.
-  for (int pairs : {3, 13}) {
+  for (int pairs : {3, 13, 16}) {
     SCOPED_TRACE("pairs " + std::to_string(pairs));
     bddpp_manager m;
     std::vector<bdd> x, y;
