@@ -75,12 +75,14 @@ struct b_autom_case {
 };
 
 // The cases of one symbolic step as literals, for an exploration that keeps states as
-// valuations and would otherwise turn every next-state cube back into one: case k has the
-// condition cond[k] (a cube, as in b_autom_case) and the literals (variable index, value)
-// literals[first[k]] to literals[first[k + 1] - 1], in increasing index order: those of
-// its next state (on the state variables) then those of its outputs. The cubes of these
-// literals are the `next` and `outs` of b_autom_case.
+// valuations and would otherwise turn every next-state cube back into one. The literals
+// (variable index, value) of case k are those of `base`, which the state alone decides and
+// every case shares, and its own, literals[first[k]] to literals[first[k + 1] - 1], on other
+// variables; both runs in increasing index order, the next state's (on the state variables)
+// before the outputs'. Its condition is cond[k] (a cube, as in b_autom_case), and the cubes
+// of its literals are the `next` and `outs` of b_autom_case.
 struct b_autom_literal_cases {
+  std::vector<std::pair<long, int>> base;
   std::vector<bdd> cond;
   std::vector<std::pair<long, int>> literals;
   std::vector<std::size_t> first;  // one more entry than cond

@@ -491,8 +491,16 @@ struct symbolic_step_memo {
     return split_misses % keep_one_in == 0;
   }
 
+  // What the previous step left, which the next one starts from: the values its state gave
+  // its own variables, and (in `values` and `reduced`) every equation simplified under it.
+  bool values_valid = false;
+  std::vector<signed char> state_values;
+  std::vector<std::vector<std::size_t>> readers_of;  // by variable: dependency places reading it
+  std::vector<char> dirty;                           // by dependency place: to simplify again
+
   // Scratch of one step.
-  std::vector<split_case> fresh_cases;  // a split not kept
+  std::vector<signed char> state_scratch;  // the values the state gives its own variables
+  std::vector<split_case> fresh_cases;     // a split not kept
   std::vector<signed char> values;
   std::vector<signed char> case_values;
   std::vector<bdd> case_reduced;  // by dependency place
@@ -592,6 +600,12 @@ struct symbolic_step_memo {
     place_by_rank = std::move(placed);
     reduced.assign(by_dependency.size(), bdd());
     case_reduced.assign(by_dependency.size(), bdd());
+    values_valid = false;
+    dirty.assign(by_dependency.size(), 1);
+    readers_of.assign(static_cast<std::size_t>(variables), {});
+    for (std::size_t p = 0; p < by_dependency.size(); ++p)
+      for (long v : by_dependency[p].support)
+        if (v >= 0 && v < variables) readers_of[static_cast<std::size_t>(v)].push_back(p);
     ordered_count = a.latest_order().count;
     notes.clear();
     const long n = a.nb_state_vars();
@@ -777,21 +791,61 @@ bool write_literals(const literal_list& state, const std::vector<signed char>& d
   return true;
 }
 
-// The split of the state whose values memo.values holds, through the memo, with what the
-// state decides in memo.base; null when the memo cannot serve this state.
-const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_memo& memo) {
-  bddpp_manager* m = a.manager_associe();
-  literal_list& base = memo.base;
-  base.clear();
+// Takes the values of the state's own variables, written into memo.state_scratch, into
+// memo.values, and simplifies the equations under them (memo.reduced, and their values in
+// memo.values). Consecutive states of an exploration share most of their values, so only
+// the equations that read a variable whose value changed since the previous step are
+// simplified again, then those that read an equation whose result changed: a state costs
+// what changed rather than the size of the circuit.
+void evaluate_under_state(bddpp_manager* m, symbolic_step_memo& memo) {
+  std::vector<signed char>& fresh = memo.state_scratch;
+  auto touch_readers = [&](std::size_t v) {
+    for (std::size_t r : memo.readers_of[v]) memo.dirty[r] = 1;
+  };
+  if (!memo.values_valid) {
+    memo.values = fresh;
+    std::fill(memo.dirty.begin(), memo.dirty.end(), 1);
+  } else {
+    for (std::size_t v = 0; v < fresh.size(); ++v) {
+      if (fresh[v] == memo.state_values[v]) continue;
+      memo.values[v] = fresh[v];
+      touch_readers(v);
+    }
+  }
+  memo.state_values.swap(fresh);
+  memo.values_valid = true;
   for (std::size_t p = 0; p < memo.by_dependency.size(); ++p) {
-    const symbolic_step_memo::equation& q = memo.by_dependency[p];
+    if (memo.dirty[p] == 0) continue;
+    memo.dirty[p] = 0;
+    const std::size_t index = static_cast<std::size_t>(memo.by_dependency[p].index);
+    const signed char before = memo.values[index];
+    const bdd reduced_before = memo.reduced[p];  // held: its node is not reused meanwhile
     int value;
     simplify(m, memo, p, memo.values, memo.reduced[p], value);
-    memo.values[q.index] = static_cast<signed char>(value);
-    if (value != literal_free) {
-      long var = literal_variable(a, q.index);
-      if (var >= 0) base.emplace_back(var, value);
-    }
+    memo.values[index] = static_cast<signed char>(value);
+    if (value != before || memo.reduced[p] != reduced_before) touch_readers(index);
+  }
+}
+
+// The split of the state whose values memo.state_scratch holds, through the memo, with what
+// the state decides in memo.base.
+const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_memo& memo) {
+  bddpp_manager* m = a.manager_associe();
+  evaluate_under_state(m, memo);
+  // What the state decides, in increasing variable order: next states, then outputs.
+  literal_list& base = memo.base;
+  base.clear();
+  const long n = a.nb_state_vars();
+  const long first_output = 2L * n + a.nb_inputs();
+  for (long k = 0; k < n; ++k) {
+    const signed char v = memo.values[static_cast<std::size_t>(n + k)];
+    if (v != literal_free && memo.defined[static_cast<std::size_t>(n + k)] != 0)
+      base.emplace_back(k, v);
+  }
+  for (long i = first_output; i < first_output + a.nb_outputs(); ++i) {
+    const signed char v = memo.values[static_cast<std::size_t>(i)];
+    if (v != literal_free && memo.defined[static_cast<std::size_t>(i)] != 0)
+      base.emplace_back(i, v);
   }
 
   // The undecided equations in latest-date order, as the key of their split.
@@ -838,14 +892,13 @@ void step_from(b_automaton& a, symbolic_step_memo& memo, const bdd* cube,
                const literal_list* literals, Deliver&& deliver) {
   bddpp_manager* m = a.manager_associe();
   if (memo.usable) {
-    memo.values.assign(static_cast<std::size_t>(memo.variables), literal_free);
-    const bool written = cube != nullptr ? write_cube(m, *cube, memo.defined, memo.values)
-                                         : write_literals(*literals, memo.defined, memo.values);
+    std::vector<signed char>& values = memo.state_scratch;
+    values.assign(static_cast<std::size_t>(memo.variables), literal_free);
+    const bool written = cube != nullptr ? write_cube(m, *cube, memo.defined, values)
+                                         : write_literals(*literals, memo.defined, values);
     if (written) {
-      if (const std::vector<split_case>* split = remembered_cases(a, memo)) {
-        deliver(memo.base, *split);
-        return;
-      }
+      deliver(memo.base, *remembered_cases(a, memo));
+      return;
     }
   }
   bdd state;
@@ -859,17 +912,18 @@ void step_from(b_automaton& a, symbolic_step_memo& memo, const bdd* cube,
   deliver(r.decided, symbolic_split(a, r.open).run());
 }
 
-// The cases of one step as literals: what the split gave, with what the state decided.
+// The cases of one step as literals: what the state decided, and what the split gave.
 void assemble_literals(b_automaton& a, const literal_list& base,
                        const std::vector<split_case>& split, b_autom_literal_cases& cases) {
+  cases.base = base;
+  if (!std::is_sorted(cases.base.begin(), cases.base.end()))
+    std::sort(cases.base.begin(), cases.base.end());
   cases.cond.clear();
   cases.literals.clear();
   cases.first.assign(1, 0);
   for (const split_case& s : split) {
     cases.cond.push_back(s.cond);
-    // Two sorted runs on different variables: the state's and the case's own.
     const std::size_t at = cases.literals.size();
-    cases.literals.insert(cases.literals.end(), base.begin(), base.end());
     cases.literals.insert(cases.literals.end(), s.decided.begin(), s.decided.end());
     std::sort(cases.literals.begin() + static_cast<std::ptrdiff_t>(at), cases.literals.end());
     cases.first.push_back(cases.literals.size());

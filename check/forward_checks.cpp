@@ -254,11 +254,6 @@ check_stats forward_check(const forward_property& property, const std::string& r
   exploration_tree tree;
   std::vector<exploration_tree::step_number> path;  // of the case being reported
   std::vector<std::pair<long, int>> literals;       // scratch: a state's or a case's
-  // The cubes of a case, made only when it is reported or reaches a new state.
-  auto cube_of = [&](const std::pair<long, int>* begin, const std::pair<long, int>* end) {
-    literals.assign(begin, end);
-    return Bdd_cube_of_literals(*m, literals);
-  };
   state_queue queue;
   queue.push_cube(tree.root(), automaton->bdd_etat_init());
 
@@ -276,6 +271,31 @@ check_stats forward_check(const forward_property& property, const std::string& r
             automaton->evaluation_etats_suivants(state, cases);
         }))
       break;
+    // What the state decides for every case: its next-state bits and its outputs.
+    const std::vector<std::pair<long, int>>& base = cases.base;
+    const auto base_outputs =
+        std::lower_bound(base.begin(), base.end(), std::make_pair(latches, 0));
+    const long base_fixed = base_outputs - base.begin();
+    std::uint32_t base_word = 0;
+    if (reached.as_words())
+      for (auto l = base.begin(); l != base_outputs; ++l)
+        base_word |= static_cast<std::uint32_t>(l->second != 0) << l->first;
+    const int base_value =
+        output_value(base.data() + base_fixed, base.data() + base.size(), output_index_var);
+    // The cube of a case's literals from `from` on (0: its next state, 1: its outputs).
+    auto case_cube = [&](std::size_t k, int from) {
+      literals.clear();
+      auto add_run = [&](const std::pair<long, int>* b, const std::pair<long, int>* e) {
+        const auto* split = std::lower_bound(b, e, std::make_pair(latches, 0));
+        if (from == 0)
+          literals.insert(literals.end(), b, split);
+        else
+          literals.insert(literals.end(), split, e);
+      };
+      add_run(base.data(), base.data() + base.size());
+      add_run(cases.begin_of(k), cases.end_of(k));
+      return Bdd_cube_of_literals(*m, literals);
+    };
     for (std::size_t k = 0; k < cases.size(); ++k) {
       const std::pair<long, int>* begin = cases.begin_of(k);
       const std::pair<long, int>* end = cases.end_of(k);
@@ -283,12 +303,12 @@ check_stats forward_check(const forward_property& property, const std::string& r
       const std::pair<long, int>* outputs_begin =
           std::lower_bound(begin, end, std::make_pair(latches, 0));
       const bdd& cond = cases.cond[k];
-      int value = output_value(outputs_begin, end, output_index_var);
+      int value = base_value >= 0 ? base_value : output_value(outputs_begin, end, output_index_var);
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;
       if (of_interest) {
         ++stats.cases;
         tree.transitions_to(step, path);
-        const exploration_tree::step_number outs = tree.place_of(cube_of(outputs_begin, end));
+        const exploration_tree::step_number outs = tree.place_of(case_cube(k, 1));
         report.case_block(stats.cases, path.size() + 1, [&](std::size_t t) -> const std::string& {
           return t < path.size() ? tree.line(m, path[t]) : tree.line(m, tree.place_of(cond), outs);
         });
@@ -302,19 +322,18 @@ check_stats forward_check(const forward_property& property, const std::string& r
         if (bounds.stop_after_case(stats.cases)) break;
         continue;
       }
-      const long fixed = outputs_begin - begin;
-      if (fixed == latches && reached.as_words()) {
-        std::uint32_t next = 0;
+      if (base_fixed + (outputs_begin - begin) == latches && reached.as_words()) {
+        std::uint32_t next = base_word;
         for (const auto* l = begin; l != outputs_begin; ++l)
           next |= static_cast<std::uint32_t>(l->second != 0) << l->first;
         if (reached.contains_word(next)) continue;
         reached.add_word();
-        queue.push_word(tree.add(step, cond, cube_of(outputs_begin, end)), next);
+        queue.push_word(tree.add(step, cond, case_cube(k, 1)), next);
       } else {
-        bdd next = cube_of(begin, outputs_begin);
+        bdd next = case_cube(k, 0);
         if (reached.contains(next)) continue;
         reached.add(next);
-        queue.push_cube(tree.add(step, cond, cube_of(outputs_begin, end)), next);
+        queue.push_cube(tree.add(step, cond, case_cube(k, 1)), next);
       }
       ++stats.states;
     }

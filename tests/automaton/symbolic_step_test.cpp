@@ -283,16 +283,17 @@ TEST(symbolic_step, LiteralCasesAreTheCubeCasesAsLiterals) {
       ASSERT_EQ(a.evaluation_etats_suivants(state, from_cube), static_cast<long>(cases.size()));
       ASSERT_EQ(a.evaluation_etats_suivants(state_literals, from_literals),
                 static_cast<long>(cases.size()));
+      std::vector<std::pair<long, int>> own;  // a case's own literals
       for (const b_autom_literal_cases* form : {&from_cube, &from_literals}) {
         ASSERT_EQ(form->first.size(), cases.size() + 1) << round;
         for (std::size_t k = 0; k < cases.size(); ++k) {
           EXPECT_EQ(form->cond[k], cases[k].cond) << round << " case " << k;
           std::vector<std::pair<long, int>> next, outs;
-          for (const auto* l = form->begin_of(k); l != form->end_of(k); ++l) {
-            if (l != form->begin_of(k)) {
-              EXPECT_LT(l[-1].first, l->first) << round;
-            }
-            (l->first < latches ? next : outs).push_back(*l);
+          own.assign(form->begin_of(k), form->end_of(k));
+          using literal_list = std::vector<std::pair<long, int>>;
+          for (const literal_list* run : {&form->base, static_cast<const literal_list*>(&own)}) {
+            EXPECT_TRUE(std::is_sorted(run->begin(), run->end())) << round;
+            for (const auto& l : *run) (l.first < latches ? next : outs).push_back(l);
           }
           EXPECT_EQ(Bdd_cube_of_literals(c.m(), next), cases[k].next) << round << " case " << k;
           EXPECT_EQ(Bdd_cube_of_literals(c.m(), outs), cases[k].outs) << round << " case " << k;
