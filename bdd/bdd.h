@@ -106,6 +106,9 @@ class bddpp_manager {
   // grows the tables once and finds each name's place next to the one before when the names
   // come sorted: declaring a million names costs about as much as copying them.
   void New_vars_last(const std::vector<std::string>& names);
+  // Grows the per-variable tables to hold `total` variables at once, so that declaring
+  // them later in several lists copies no table.
+  void Reserve_vars(long total);
   bdd Bdd_one();
   bdd Bdd_zero();
   bdd Bdd_var_by_name(const std::string& name);
@@ -172,6 +175,8 @@ class bddpp_manager {
   int Bdd_node_depends_on(bdd_node* x, bdd_node* y);
   std::set<long> set_of_id_depend_on(const bdd& f);
   std::set<long> set_of_index_depend_on(const bdd& f);
+  // The same indices as a sorted vector: no node per element.
+  std::vector<long> indices_depend_on(const bdd& f);
   void Present_variables(const bdd& f, int* values);
   int exists_common_variables(const bdd& f, const bdd& g);
   void Bdd_to_literals(const bdd& f, int* values);

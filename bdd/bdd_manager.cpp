@@ -114,6 +114,15 @@ void bddpp_manager::New_vars_last(const std::vector<std::string>& new_names) {
   }
 }
 
+void bddpp_manager::Reserve_vars(long total) {
+  if (total <= capacity) return;
+  capacity = total;
+  names.resize(capacity);
+  var_nodes.resize(capacity, nullptr);
+  index_of_id.resize(capacity, 0);
+  id_of_index.resize(capacity, 0);
+}
+
 bdd bddpp_manager::New_var_last(const std::string& name) {
   return bdd(this, 1, New_node_var_last(name));
 }

@@ -59,6 +59,19 @@ std::set<long> bddpp_manager::set_of_index_depend_on(const bdd& f) {
   return indices;
 }
 
+std::vector<long> bddpp_manager::indices_depend_on(const bdd& f) {
+  if (f.manager != this || f.node == nullptr) {
+    set_of_id_depend_on(f);  // writes the bad-manager warning
+    return {};
+  }
+  const std::vector<long>& ids = f.node->depend_ids()->ids();
+  std::vector<long> indices;
+  indices.reserve(ids.size());
+  for (long id : ids) indices.push_back(index_of_id[id]);
+  std::sort(indices.begin(), indices.end());
+  return indices;
+}
+
 void bddpp_manager::Present_variables(const bdd& f, int* values) {
   std::fill(values, values + variables_number, 0);
   for (long index : set_of_index_depend_on(f)) values[index] = 1;
