@@ -27,10 +27,18 @@ class b_autom_dec {
   // Every name must be declared once. A name that occurs twice, in one group or in two
   // groups, would shift the layout, so then NO variable is declared: duplicated_names()
   // lists the offending names and layout_ok() is false. The caller must not build an
-  // automaton on such declarations. Lists of unequal length end the process (status 1).
-  b_autom_dec(std::list<std::string>& states, std::list<std::string>& next_states,
-              std::set<std::string>& inputs, std::set<std::string>& outputs,
-              std::set<std::string>& locals);
+  // automaton on such declarations. Lists of unequal length are a caller error: `diag`'s
+  // fatal ends the process (status 1 with the default sink). `diag` becomes the manager's
+  // sink, so it must outlive the declarations.
+  // Inputs, outputs and locals must come sorted by the bytes of their names, as the layout
+  // wants them; each group keeps the order given.
+  b_autom_dec(std::vector<std::string> states, std::vector<std::string> next_states,
+              std::vector<std::string> inputs, std::vector<std::string> outputs,
+              std::vector<std::string> locals, const diag_sink& diag = default_diag_sink());
+  // The same from lists and sets.
+  b_autom_dec(const std::list<std::string>& states, const std::list<std::string>& next_states,
+              const std::set<std::string>& inputs, const std::set<std::string>& outputs,
+              const std::set<std::string>& locals, const diag_sink& diag = default_diag_sink());
   b_autom_dec(const b_autom_dec&) = delete;
   b_autom_dec& operator=(const b_autom_dec&) = delete;
   // Frees the forest, then the manager. Every bdd handle of the circuit must be gone by then.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "automaton/b_automaton.h"
@@ -51,23 +52,24 @@ std::vector<std::string> names_in_two_places(const std::vector<std::string>* (&g
 
 }  // namespace
 
-b_autom_dec::b_autom_dec(std::list<std::string>& states, std::list<std::string>& next_states,
-                         std::set<std::string>& inputs, std::set<std::string>& outputs,
-                         std::set<std::string>& locals) {
-  if (states.size() != next_states.size()) {
-    default_diag_sink().fatal("Parameters error in b_autom_dec::b_autom_dec(sets)");
+b_autom_dec::b_autom_dec(std::vector<std::string> states, std::vector<std::string> next_states,
+                         std::vector<std::string> inputs, std::vector<std::string> outputs,
+                         std::vector<std::string> locals, const diag_sink& diag)
+    : state_var_names(std::move(states)),
+      next_state_var_names(std::move(next_states)),
+      input_names(std::move(inputs)),
+      output_names(std::move(outputs)),
+      local_names(std::move(locals)) {
+  if (state_var_names.size() != next_state_var_names.size()) {
+    diag.fatal("Parameters error in b_autom_dec::b_autom_dec(sets)");
   }
-  state_var_names = to_array(states);
-  next_state_var_names = to_array(next_states);
-  input_names = to_array(inputs);
-  output_names = to_array(outputs);
-  local_names = to_array(locals);
   n_state_vars = static_cast<int>(state_var_names.size());
   n_inputs = static_cast<int>(input_names.size());
   n_outputs = static_cast<int>(output_names.size());
   n_locals = static_cast<int>(local_names.size());
 
   manager = std::make_unique<bddpp_manager>();
+  manager->Set_diagnostics(diag);
   wood = std::make_unique<Bddexpressionwood>(manager.get());
 
   // In layout order: every later index depends on each name taking a variable of its own.
@@ -76,8 +78,18 @@ b_autom_dec::b_autom_dec(std::list<std::string>& states, std::list<std::string>&
   duplicates = names_in_two_places(groups);
   if (!duplicates.empty()) return;
 
+  std::size_t total = 0;
+  for (const auto* group : groups) total += group->size();
+  wood->reserve_vars(static_cast<int>(total));
   for (const auto* group : groups) wood->New_vars_last(*group);
 }
+
+b_autom_dec::b_autom_dec(const std::list<std::string>& states,
+                         const std::list<std::string>& next_states,
+                         const std::set<std::string>& inputs, const std::set<std::string>& outputs,
+                         const std::set<std::string>& locals, const diag_sink& diag)
+    : b_autom_dec(to_array(states), to_array(next_states), to_array(inputs), to_array(outputs),
+                  to_array(locals), diag) {}
 
 b_autom_dec::~b_autom_dec() = default;
 

@@ -37,7 +37,7 @@ Bddexpression::Bddexpression(Bddexpressionwood* wood_, Bddexpression& src)
 
 void Bddexpression::internal_build_dependances() {
   if (abstraction != 0) return;
-  dependances = wood->manager->set_of_index_depend_on(bddexp);
+  dependances = wood->manager->indices_depend_on(bddexp);
 }
 
 void Bddexpression::build_normal_dependances() {
@@ -47,7 +47,7 @@ void Bddexpression::build_normal_dependances() {
 }
 
 std::set<long> Bddexpression::set_of_index_used_variables() const {
-  std::set<long> used = dependances;
+  std::set<long> used(dependances.begin(), dependances.end());
   if (wood != nullptr && bddvar.node != nullptr) {
     long i = wood->manager->Bdd_if_index(bddvar);
     if (i >= 0) used.insert(i);

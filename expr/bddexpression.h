@@ -24,7 +24,7 @@ class Bddexpression {
   std::string expdef;                 // name of an abstract definition; empty here
   bdd bddexp;                         // the right-hand side
   long w = 1;                         // weight
-  std::set<long> dependances;         // variable indices in the support of bddexp
+  std::vector<long> dependances;      // variable indices in the support of bddexp, increasing
   long early_date = 0;                // see Bddexpressionwood::compute_dates
   int usertype = 0;                   // 1 marks next-state and output equations
 
@@ -64,6 +64,9 @@ class Bddexpressionwood {
   // Declares each of `names` last in the order, as New_var_last does one by one.
   void New_vars_last(const std::vector<std::string>& names);
   void update_bdd_vars();                      // grows the tables to the manager's size
+  // Makes room for `total` variables in the manager's tables and in the forest's, so that
+  // declaring them in several lists copies no table.
+  void reserve_vars(int total);
   // Builds the equation "name = exp" (`var` is the variable of `name`), registers it and
   // returns it; `late` becomes the late date of the defined variable. The forest owns it.
   Bddexpression* define(const std::string& name, bdd var, bdd exp, long early, long late);
@@ -107,7 +110,7 @@ class Bddexpressionwood {
 
   bddpp_manager* manager;
   int nb_bdd_vars = 0;                       // variables covered by the tables
-  int capacity = 1;                          // allocated table length, a power of two
+  int capacity = 1;                          // allocated table length
   // By index: the equations that read the variable, in increasing order. Sorted vectors
   // rather than sets: most are empty or short, and a forest holds one per variable.
   std::vector<std::vector<long>> readers;

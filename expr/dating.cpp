@@ -54,7 +54,7 @@ void Bddexpressionwood::early_propagation(long index, long date) {
 }
 
 void Bddexpressionwood::late_propagation(long index, long date) {
-  std::vector<walk_frame<std::set<long>::const_iterator>> stack;
+  std::vector<walk_frame<std::vector<long>::const_iterator>> stack;
   // Raises one variable's late date; pushes it when the variables its equation reads must be
   // visited.
   auto enter = [&](long i, long d) {

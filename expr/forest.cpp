@@ -76,6 +76,13 @@ bdd Bddexpressionwood::New_var_last(const std::string& name) {
   return v;
 }
 
+void Bddexpressionwood::reserve_vars(int total) {
+  manager->Reserve_vars(total);
+  if (total <= capacity) return;
+  doubled_capacity(capacity, total, "Bddexpressionwood", diagnostics());  // checks the limit
+  grow_tables(total);
+}
+
 void Bddexpressionwood::update_bdd_vars() {
   int n = static_cast<int>(manager->variables_number);
   if (n <= nb_bdd_vars) return;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <stdexcept>
+
 #include "circuit_builder.h"
 
 namespace {
@@ -103,6 +106,18 @@ TEST(declarationsDeathTest, ListsOfUnequalLengthEndTheProcess) {
   std::set<std::string> none;
   EXPECT_EXIT(b_autom_dec(states, nexts, none, none, none), ::testing::ExitedWithCode(1),
               "Parameters error in b_autom_dec::b_autom_dec\\(sets\\)");
+}
+
+// The caller's sink hears the caller error, and its fatal hook decides what follows.
+TEST(declarations, ListsOfUnequalLengthGoToTheSinkHandedIn) {
+  std::ostringstream err;
+  diag_sink sink;
+  sink.stream = &err;
+  sink.on_fatal = [](const std::string& text) { throw std::runtime_error(text); };
+  using names = std::vector<std::string>;
+  EXPECT_THROW(b_autom_dec(names{"s"}, names{}, names{}, names{}, names{}, sink),
+               std::runtime_error);
+  EXPECT_NE(err.str().find("Parameters error in b_autom_dec"), std::string::npos);
 }
 
 }  // namespace
