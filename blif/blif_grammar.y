@@ -62,12 +62,19 @@ nom_declaration
 
 input_declarations
   : %empty { trace(3, 1, "definition liste inputs vide"); }
-  | TOKEN_inputs ident_list { trace(3, 2, "definition liste inputs"); }
+  | TOKEN_inputs declared_list { trace(3, 2, "definition liste inputs"); }
   ;
 
 output_declarations
   : %empty { trace(4, 1, "definition liste output vide"); }
-  | TOKEN_outputs ident_list { trace(4, 2, "definition liste output"); }
+  | TOKEN_outputs declared_list { trace(4, 2, "definition liste output"); }
+  ;
+
+/* The names of `.inputs` and `.outputs`, which the pre-pass has declared: read, not
+   kept. */
+declared_list
+  : ident { trace(5, 1, "creation liste ident"); }
+  | declared_list ident { trace(5, 2, "ajout ident liste"); }
   ;
 
 ident_list
@@ -106,11 +113,11 @@ equation_latch
 equation_bool
   : declaration_bool TOKEN_NL prod_list TOKEN_NL {
       trace(10, 1, "def equation bool");
-      if (!reader.learn_table($1, $3, @1.begin.line)) YYABORT;
+      if (!reader.learn_table(std::move($1), std::move($3), @1.begin.line)) YYABORT;
     }
   | declaration_bool TOKEN_NL {
       trace(10, 2, "def equation bool restreinte");
-      if (!reader.learn_table($1, {}, @1.begin.line)) YYABORT;
+      if (!reader.learn_table(std::move($1), {}, @1.begin.line)) YYABORT;
     }
   ;
 

@@ -9,6 +9,11 @@
 #include "blif/blif_prepass.h"
 #include "blif_grammar.hpp"
 
+class_blif_parser::class_blif_parser() {
+  table_sink_.stream = &table_unlocated_;
+  table_sink_.on_alert = [this](const std::string& text) { table_refused_ = text; };
+}
+
 class_blif_parser::~class_blif_parser() {
   delete automaton;
   delete dec;
@@ -32,15 +37,15 @@ void class_blif_parser::alert_at(long line, const std::string& text) const {
 
 bool class_blif_parser::declare_circuit(blif_declared_names&& names) {
   blif_layout layout = plan_layout(names);
-  auto declared = std::make_unique<b_autom_dec>(layout.state_vars, layout.next_state_vars,
-                                                names.inputs, names.outputs, names.locals);
+  auto declared = std::make_unique<b_autom_dec>(
+      std::move(layout.state_vars), std::move(layout.next_state_vars), name_strings(names.inputs),
+      name_strings(names.outputs), name_strings(names.locals), *diagnostics);
   if (!declared->layout_ok()) {
     for (const auto& n : declared->duplicated_names()) {
       diagnostics->alert(blif_msg::signal_error(blif_msg::name_declared_twice, n));
     }
     return false;
   }
-  declared->set_diagnostics(*diagnostics);
   bddpp_manager* m = declared->manager_associe();
   for (const auto& [defined, read] : layout.buffers) {
     declared->wood_associee()->define(defined, m->Bdd_var_by_name(defined),
@@ -77,8 +82,8 @@ blif_circuit class_blif_parser::release_circuit() {
   return circuit;
 }
 
-bool class_blif_parser::learn_table(const std::list<std::string>& names,
-                                    const std::list<std::list<int>>& rows, long line) {
+bool class_blif_parser::learn_table(std::list<std::string> names, std::list<std::list<int>> rows,
+                                    long line) {
   if (dec == nullptr || names.empty()) return false;
   if (state_var_of_.count(names.back()) != 0) {
     alert_at(line, blif_msg::signal_error(blif_msg::latch_output_in_table, names.back()));
@@ -92,16 +97,12 @@ bool class_blif_parser::learn_table(const std::list<std::string>& names,
   }
 
   class_equation_blif table;
-  table.vars = names;
-  table.pla = rows;
+  table.vars = std::move(names);
+  table.pla = std::move(rows);
   // The table's own errors are reported here, with the line of its `.names`.
-  std::ostringstream unlocated;
-  std::string refused;
-  diag_sink capture;
-  capture.stream = &unlocated;
-  capture.on_alert = [&refused](const std::string& text) { refused = text; };
-  if (table.bddexpression_convert(dec->wood_associee(), capture) != nullptr) return true;
-  if (!refused.empty()) alert_at(line, refused);
+  table_refused_.clear();
+  if (table.bddexpression_convert(dec->wood_associee(), table_sink_) != nullptr) return true;
+  if (!table_refused_.empty()) alert_at(line, table_refused_);
   return false;
 }
 

@@ -20,7 +20,9 @@
 #include <map>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "automaton/b_automaton.h"
@@ -52,7 +54,7 @@ class class_blif_parser {
   // sink must outlive the circuit read.
   const diag_sink* diagnostics = &default_diag_sink();
 
-  class_blif_parser() = default;
+  class_blif_parser();
   // Frees what a read made and did not hand over with release_circuit().
   ~class_blif_parser();
   class_blif_parser(const class_blif_parser&) = delete;
@@ -74,8 +76,7 @@ class class_blif_parser {
   bool ready() const { return status != 0 && dec != nullptr; }
   // Builds the equation of one `.names` table (its `.names` line at `line`);
   // false (reported) on an error.
-  bool learn_table(const std::list<std::string>& names,
-                   const std::list<std::list<int>>& rows, long line);
+  bool learn_table(std::list<std::string> names, std::list<std::list<int>> rows, long line);
   // Records the initial value of one latch line; false (reported) on an error.
   bool learn_latch(const std::string& next, const std::string& current,
                    const std::string& value);
@@ -94,7 +95,12 @@ class class_blif_parser {
   // fresh internal name when the file name is also a primary output).
   std::map<std::string, std::string> state_var_of_;
   // The `.names` line of each signal defined so far.
-  std::map<std::string, long> table_line_;
+  std::unordered_map<std::string, long> table_line_;
+  // Where a table's conversion reports: its alert is kept in table_refused_ and
+  // reported again with the table's line; the unlocated text is dropped.
+  std::ostringstream table_unlocated_;
+  std::string table_refused_;
+  diag_sink table_sink_;
 };
 
 // One trace line "a[,b] --> text" on `out` when `level` is 1 (b is omitted when 1).

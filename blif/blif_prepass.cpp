@@ -1,6 +1,8 @@
 #include "blif/blif_prepass.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <unordered_set>
 
 #include "blif/blif_messages.h"
 
@@ -16,26 +18,26 @@ bool is_blank(char c) {
 // Words of a text: maximal runs of non-blank characters, a "#" ending the word and
 // starting a comment that runs to the line end. Trailing backslashes are taken off a
 // word, as the scanner reads them as continuation marks; a word made only of them
-// comes back as the single mark "\".
+// comes back as the single mark "\". Words are views into the text.
 class word_reader {
  public:
   explicit word_reader(const std::string& text) : text_(text) {}
 
   // Next word into `word`; false, leaving `word` as it was, at the end of the text.
-  bool next(std::string& word) {
+  bool next(std::string_view& word) {
     skip_blanks_and_comments();
     if (pos_ >= text_.size()) return false;
     word_line_ = line_;
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !is_blank(text_[pos_]) && text_[pos_] != '#') ++pos_;
-    word.assign(text_, start, pos_ - start);
-    const std::size_t kept = word.find_last_not_of('\\');
-    word = kept == std::string::npos ? "\\" : word.substr(0, kept + 1);
+    std::size_t end = pos_;
+    while (end > start && text_[end - 1] == '\\') --end;
+    word = end == start ? std::string_view("\\") : text_.substr(start, end - start);
     return true;
   }
 
   // Next word, stepping over continuation marks.
-  bool next_name(std::string& word) {
+  bool next_name(std::string_view& word) {
     while (next(word)) {
       if (word != "\\") return true;
     }
@@ -62,29 +64,49 @@ class word_reader {
     }
   }
 
-  const std::string& text_;
+  std::string_view text_;
   std::size_t pos_ = 0;
   long line_ = 1;
   long word_line_ = 1;
 };
 
-bool starts_cover_row(const std::string& word) {
+bool starts_cover_row(std::string_view word) {
   return !word.empty() && ((word[0] >= '0' && word[0] <= '9') || word[0] == '-');
 }
 
-bool contains(const std::set<std::string>& s, const std::string& name) {
-  return s.count(name) != 0;
+using name_group = std::vector<std::string_view>;
+
+bool contains(const name_group& sorted, std::string_view name) {
+  return std::binary_search(sorted.begin(), sorted.end(), name);
+}
+
+// Sorted in byte order, each name once.
+void sort_unique(name_group& group) {
+  std::sort(group.begin(), group.end());
+  group.erase(std::unique(group.begin(), group.end()), group.end());
+}
+
+// The names of `group` (sorted, each once) that are in none of `others` (each sorted).
+name_group without(const name_group& group, std::initializer_list<const name_group*> others) {
+  name_group kept;
+  kept.reserve(group.size());
+  for (std::string_view n : group) {
+    bool elsewhere = false;
+    for (const name_group* o : others) elsewhere = elsewhere || contains(*o, n);
+    if (!elsewhere) kept.push_back(n);
+  }
+  return kept;
 }
 
 struct collector {
   word_reader& words;
   const diag_sink& diag;
   blif_declared_names names;
-  std::set<std::string> current_set;
+  name_group table_words;  // every name of the `.names` lines, as met
   section at = section::before_model;
 
   // Keyword switches shared by the sections after the header.
-  bool switch_section(const std::string& w) {
+  bool switch_section(std::string_view w) {
     static const struct {
       const char* keyword;
       section to;
@@ -105,7 +127,7 @@ struct collector {
     return false;
   }
 
-  void handle(const std::string& w) {
+  void handle(std::string_view w) {
     if (at == section::before_model) {
       if (w == ".model") at = section::header;
       return;
@@ -116,40 +138,44 @@ struct collector {
     }
     if (switch_section(w)) return;
     switch (at) {
-      case section::inputs: names.inputs.insert(w); break;
-      case section::outputs: declare(names.outputs, w); break;
-      case section::tables: table_word(w); break;
+      case section::inputs: names.inputs.push_back(w); break;
+      case section::outputs:
+        names.outputs.push_back(w);
+        names.line_of[w] = words.line();
+        break;
+      case section::tables:
+        if (!starts_cover_row(w)) table_words.push_back(w);
+        break;
       case section::latch: latch_line(w); break;
       default: break;  // the model name
     }
   }
 
-  void declare(std::set<std::string>& group, const std::string& w) {
-    group.insert(w);
-    names.line_of[w] = words.line();
-  }
-
-  void table_word(const std::string& w) {
-    if (starts_cover_row(w)) return;
-    if (contains(names.inputs, w) || contains(names.outputs, w) || contains(current_set, w)) {
-      return;
-    }
-    names.locals.insert(w);
-  }
-
   // A latch line: next-state name, current-state name, initial value. A line cut
   // short by the end of the text declares nothing; the grammar rejects it.
-  void latch_line(const std::string& next) {
-    std::string current;
-    std::string value;
+  void latch_line(std::string_view next) {
+    std::string_view current;
+    std::string_view value;
     at = section::tables;
     if (!words.next_name(current)) return;
     names.next_states.push_back(next);
     names.current_states.push_back(current);
     names.line_of[next] = words.line();
     names.line_of[current] = words.line();
-    current_set.insert(current);
     words.next_name(value);
+  }
+
+  // The groups sorted, and the locals: the names of the tables that are no input,
+  // output or latch name. The `.inputs` and `.outputs` lines come before every
+  // table, so the groups are complete when the tables are read.
+  void finish() {
+    sort_unique(names.inputs);
+    sort_unique(names.outputs);
+    sort_unique(table_words);
+    name_group latch_names(names.current_states);
+    latch_names.insert(latch_names.end(), names.next_states.begin(), names.next_states.end());
+    sort_unique(latch_names);
+    names.locals = without(table_words, {&names.inputs, &names.outputs, &latch_names});
   }
 };
 
@@ -160,7 +186,7 @@ blif_declared_names collect_declarations(const std::string& text, const diag_sin
   collector c{words, diag, {}, {}, section::before_model};
   // Like a stream read loop: a read that meets the end of the text leaves the last
   // word in place, and that word is handled once more.
-  std::string word;
+  std::string_view word;
   for (;;) {
     bool got = words.next(word);
     if (got && word == "\\") {
@@ -170,29 +196,28 @@ blif_declared_names collect_declarations(const std::string& text, const diag_sin
     c.handle(word);
     if (!got || words.exhausted()) break;
   }
-  for (const auto& n : c.names.current_states) c.names.locals.erase(n);
-  for (const auto& n : c.names.next_states) c.names.locals.erase(n);
+  c.finish();
   return std::move(c.names);
 }
 
 std::vector<blif_located_error> declaration_errors(const blif_declared_names& names) {
   std::vector<blif_located_error> errors;
-  auto report = [&](const char* headline, const std::string& name) {
+  auto report = [&](const char* headline, std::string_view name) {
     const auto line = names.line_of.find(name);
     errors.push_back({line == names.line_of.end() ? 0 : line->second,
-                      blif_msg::signal_error(headline, name)});
+                      blif_msg::signal_error(headline, std::string(name))});
   };
-  for (const auto& n : names.inputs) {
+  for (std::string_view n : names.inputs) {
     if (contains(names.outputs, n)) report(blif_msg::inputs_outputs_overlap, n);
   }
   if (!errors.empty()) return errors;
-  for (const auto& n : names.next_states) {
+  for (std::string_view n : names.next_states) {
     if (contains(names.inputs, n) || contains(names.outputs, n)) {
       report(blif_msg::next_state_overlap, n);
     }
   }
-  std::set<std::string> seen;
-  for (const auto& n : names.current_states) {
+  std::unordered_set<std::string_view> seen;
+  for (std::string_view n : names.current_states) {
     if (!seen.insert(n).second) {
       report(blif_msg::two_latches, n);
     } else if (contains(names.inputs, n)) {
@@ -200,6 +225,10 @@ std::vector<blif_located_error> declaration_errors(const blif_declared_names& na
     }
   }
   return errors;
+}
+
+std::vector<std::string> name_strings(const std::vector<std::string_view>& group) {
+  return std::vector<std::string>(group.begin(), group.end());
 }
 
 namespace {
@@ -211,27 +240,27 @@ class fresh_names {
  public:
   explicit fresh_names(const blif_declared_names& names) : names_(names) {}
 
-  std::string make(const std::string& base, const char* suffix) {
+  std::string make(std::string_view base, const char* suffix) {
     if (!gathered_) gather();
-    std::string name = base + suffix;
-    for (int k = 2; contains(taken_, name); ++k) name = base + suffix + std::to_string(k);
+    const std::string stem = std::string(base) + suffix;
+    std::string name = stem;
+    for (int k = 2; taken_.count(name) != 0; ++k) name = stem + std::to_string(k);
     taken_.insert(name);
     return name;
   }
 
  private:
   void gather() {
-    taken_.insert(names_.inputs.begin(), names_.inputs.end());
-    taken_.insert(names_.outputs.begin(), names_.outputs.end());
-    taken_.insert(names_.locals.begin(), names_.locals.end());
-    taken_.insert(names_.next_states.begin(), names_.next_states.end());
-    taken_.insert(names_.current_states.begin(), names_.current_states.end());
+    for (const name_group* g : {&names_.inputs, &names_.outputs, &names_.locals,
+                                &names_.next_states, &names_.current_states}) {
+      for (std::string_view n : *g) taken_.emplace(n);
+    }
     gathered_ = true;
   }
 
   const blif_declared_names& names_;
   bool gathered_ = false;
-  std::set<std::string> taken_;
+  std::unordered_set<std::string> taken_;
 };
 
 }  // namespace
@@ -239,21 +268,21 @@ class fresh_names {
 blif_layout plan_layout(const blif_declared_names& names) {
   blif_layout layout;
   fresh_names fresh(names);
-  for (const auto& cur : names.current_states) {
-    std::string var = cur;
+  for (std::string_view cur : names.current_states) {
+    std::string var(cur);
     if (contains(names.outputs, cur)) {
       var = fresh.make(cur, ".state");
-      layout.buffers.emplace_back(cur, var);
+      layout.buffers.emplace_back(std::string(cur), var);
     }
     layout.state_vars.push_back(var);
-    layout.state_var_of.emplace(cur, var);
+    layout.state_var_of.emplace(std::string(cur), var);
   }
-  std::set<std::string> fed;
-  for (const auto& next : names.next_states) {
-    std::string var = next;
-    if (layout.state_var_of.count(next) != 0 || contains(fed, next)) {
+  std::unordered_set<std::string_view> fed;
+  for (std::string_view next : names.next_states) {
+    std::string var(next);
+    if (layout.state_var_of.count(var) != 0 || fed.count(next) != 0) {
       var = fresh.make(next, ".next");
-      layout.buffers.emplace_back(var, next);
+      layout.buffers.emplace_back(var, std::string(next));
     }
     fed.insert(next);
     layout.next_state_vars.push_back(var);

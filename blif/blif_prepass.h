@@ -2,26 +2,28 @@
 // checks the groups they fall in, before the grammar reads the text again.
 #pragma once
 
-#include <list>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "diag/diag_sink.h"
 
-// The names one pre-pass collects.
+// The names one pre-pass collects: views into the text they were collected from,
+// valid while that text lives. The groups are sorted in byte order, each name once;
+// the latch lists keep the file order.
 struct blif_declared_names {
-  std::set<std::string> inputs;
-  std::set<std::string> outputs;
-  std::set<std::string> locals;  // other names of `.names` lines
-  std::list<std::string> next_states;  // first name of each latch line, file order
-  std::list<std::string> current_states;  // second name of each latch line, file order
+  std::vector<std::string_view> inputs;
+  std::vector<std::string_view> outputs;
+  std::vector<std::string_view> locals;  // other names of `.names` lines
+  std::vector<std::string_view> next_states;     // first name of each latch line
+  std::vector<std::string_view> current_states;  // second name of each latch line
   // Line of a name's last declaration as an output or in a latch line. Errors are
   // only ever located there: the `.inputs` line comes before both, and locals
   // cause no declaration error.
-  std::map<std::string, long> line_of;
+  std::unordered_map<std::string_view, long> line_of;
 };
 
 // A message about the file and the line it is about (0: no line).
@@ -48,10 +50,13 @@ std::vector<blif_located_error> declaration_errors(const blif_declared_names& na
 // latch too is copied into a fresh next-state variable. Fresh names contain ".",
 // which no identifier of the grammar can, and clash with no collected name.
 struct blif_layout {
-  std::list<std::string> state_vars;       // latch order
-  std::list<std::string> next_state_vars;  // latch order
+  std::vector<std::string> state_vars;       // latch order
+  std::vector<std::string> next_state_vars;  // latch order
   std::vector<std::pair<std::string, std::string>> buffers;  // (defined, read) pairs
   std::map<std::string, std::string> state_var_of;  // latch output -> state variable
 };
 
 blif_layout plan_layout(const blif_declared_names& names);
+
+// The names of a group as strings, in the same order.
+std::vector<std::string> name_strings(const std::vector<std::string_view>& group);

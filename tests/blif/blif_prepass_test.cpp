@@ -9,9 +9,9 @@
 
 namespace {
 
-using names_set = std::set<std::string>;
-using names_list = std::list<std::string>;
+using names = std::vector<std::string>;
 
+// The names collected are views into the text, so the text must outlive them.
 blif_declared_names collect(const std::string& text, std::string* err = nullptr) {
   std::ostringstream os;
   diag_sink d;
@@ -22,23 +22,24 @@ blif_declared_names collect(const std::string& text, std::string* err = nullptr)
 }
 
 TEST(BlifPrepass, CollectsTheGroups) {
-  const blif_declared_names n = collect(
-      ".model top\n.inputs b a\n.outputs z\n"
+  const std::string text =
+      ".model top\n.inputs b a b\n.outputs z\n"
       ".names n q x\n11 1\n0- 1\n"  // defines a latch input before its latch line
-      ".latch n q 0\n.names x a z\n1- 1\n.end\n");
-  EXPECT_EQ(n.inputs, (names_set{"a", "b"}));
-  EXPECT_EQ(n.outputs, (names_set{"z"}));
-  EXPECT_EQ(n.next_states, (names_list{"n"}));
-  EXPECT_EQ(n.current_states, (names_list{"q"}));
-  EXPECT_EQ(n.locals, (names_set{"x"}));
+      ".latch n q 0\n.names x a z\n1- 1\n.names x y w\n1- 1\n.end\n";
+  const blif_declared_names n = collect(text);
+  EXPECT_EQ(name_strings(n.inputs), (names{"a", "b"}));
+  EXPECT_EQ(name_strings(n.outputs), (names{"z"}));
+  EXPECT_EQ(name_strings(n.next_states), (names{"n"}));
+  EXPECT_EQ(name_strings(n.current_states), (names{"q"}));
+  EXPECT_EQ(name_strings(n.locals), (names{"w", "x", "y"}));
 }
 
 TEST(BlifPrepass, WordRules) {
   struct word_case {
     const char* what;
     const char* text;
-    names_set inputs;
-    names_set outputs;
+    names inputs;
+    names outputs;
   } cases[] = {
       {"comment words are skipped", ".model m\n.inputs a # main input\n.outputs z # out\n.end\n",
        {"a"}, {"z"}},
@@ -53,17 +54,18 @@ TEST(BlifPrepass, WordRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const blif_declared_names n = collect(c.text);
-    EXPECT_EQ(n.inputs, c.inputs);
-    EXPECT_EQ(n.outputs, c.outputs);
+    const std::string text = c.text;
+    const blif_declared_names n = collect(text);
+    EXPECT_EQ(name_strings(n.inputs), c.inputs);
+    EXPECT_EQ(name_strings(n.outputs), c.outputs);
   }
 }
 
 TEST(BlifPrepass, LatchLineAcrossAContinuation) {
-  const blif_declared_names n =
-      collect(".model m\n.inputs a\n.latch n \\\n q 0\n.latch \\\n r \\\n s 1\n.end\n");
-  EXPECT_EQ(n.next_states, (names_list{"n", "r"}));
-  EXPECT_EQ(n.current_states, (names_list{"q", "s"}));
+  const std::string text = ".model m\n.inputs a\n.latch n \\\n q 0\n.latch \\\n r \\\n s 1\n.end\n";
+  const blif_declared_names n = collect(text);
+  EXPECT_EQ(name_strings(n.next_states), (names{"n", "r"}));
+  EXPECT_EQ(name_strings(n.current_states), (names{"q", "s"}));
   EXPECT_TRUE(n.locals.empty());
 }
 
@@ -76,8 +78,8 @@ TEST(BlifPrepass, PreparsingNoteOncePerEnd) {
 }
 
 TEST(BlifPrepass, InputsOutputsOverlapReportedAloneInOrder) {
-  const blif_declared_names n =
-      collect(".model m\n.inputs b a\n.outputs b a\n.latch a q 0\n.end\n");
+  const std::string text = ".model m\n.inputs b a\n.outputs b a\n.latch a q 0\n.end\n";
+  const blif_declared_names n = collect(text);
   const std::vector<blif_located_error> e = declaration_errors(n);
   ASSERT_EQ(e.size(), 2u);
   EXPECT_EQ(e[0].text,
@@ -89,9 +91,10 @@ TEST(BlifPrepass, InputsOutputsOverlapReportedAloneInOrder) {
 }
 
 TEST(BlifPrepass, LatchShapesThatCannotBeACircuit) {
-  const blif_declared_names n = collect(
+  const std::string text =
       ".model m\n.inputs a i\n.outputs z\n"
-      ".latch z q 0\n.latch a r 0\n.latch x q 1\n.latch y i 0\n.end\n");
+      ".latch z q 0\n.latch a r 0\n.latch x q 1\n.latch y i 0\n.end\n";
+  const blif_declared_names n = collect(text);
   const std::vector<blif_located_error> e = declaration_errors(n);
   const std::string signal = "\n --> Found Signal: ";
   ASSERT_EQ(e.size(), 4u);
