@@ -361,6 +361,13 @@ class bddpp_manager {
   edge simplify_rec(edge f, edge c);
   // The conjunction of the positive literals of f's support.
   edge positive_cube(const bdd& f);
+  // The last cube asked for and its positive cube, valid while no collection and
+  // no level swap has run since: an image loop asks for the same cube each step.
+  struct positive_cube_memo {
+    edge cube = 0, result = 0;
+    long gc_calls = -1;
+    std::uint64_t level_swaps = 0;
+  } positive_cube_memo_;
   // Runs a sifting when automatic reordering is on and the node count is high.
   void maybe_reorder() {
     if (auto_reorder_ && map.size() >= reorder_threshold_) auto_reorder_now();

@@ -11,11 +11,15 @@ using bdd_detail::edge_not;
 
 bddpp_manager::edge bddpp_manager::positive_cube(const bdd& f) {
   if (f.manager != this || f.node == nullptr || f.node == node_one) return one();
+  positive_cube_memo& memo = positive_cube_memo_;
+  if (memo.cube == edge_of(f) && memo.gc_calls == gc_calls && memo.level_swaps == level_swaps_)
+    return memo.result;
   std::vector<long> indices;
   for (long id : f.node->depend_ids()->ids()) indices.push_back(index_of_id[id]);
   std::sort(indices.begin(), indices.end());
   edge cube = one();
   for (auto i = indices.rbegin(); i != indices.rend(); ++i) cube = mk(*i, cube, zero());
+  memo = {edge_of(f), cube, gc_calls, level_swaps_};
   return cube;
 }
 
@@ -112,8 +116,10 @@ bdd bddpp_manager::Bdd_permute(const bdd& f, const std::vector<long>& new_id_of_
   if (f.node == nullptr || f.node == node_one) return f;
   maybe_reorder();
   // Equal permutations share a key, so that the cache serves every image step.
-  auto known = permutation_tokens_.emplace(new_id_of_id, static_cast<long>(permutation_tokens_.size()));
-  const edge token = static_cast<edge>(known.first->second);
+  auto known = permutation_tokens_.find(new_id_of_id);
+  if (known == permutation_tokens_.end())
+    known = permutation_tokens_.emplace(new_id_of_id, static_cast<long>(permutation_tokens_.size())).first;
+  const edge token = static_cast<edge>(known->second);
   return handle(permute_rec(edge_of(f), token, new_id_of_id));
 }
 
