@@ -133,6 +133,9 @@ class b_automaton {
   // 1 on success, 0 when an equation cannot be evaluated (messages shown when report != 0).
   // A circuit without equations has nothing to evaluate and succeeds.
   int evaluation_etat_suivant(int* in, int report, int* out);
+  // The same step with the equations in `order`, wood_associee()->earliest_sort() taken
+  // once by a caller that makes many steps.
+  int evaluation_etat_suivant(const std::vector<long>& order, int* in, int report, int* out);
   // Symbolic step: replaces `cases` by every case of the input space under `state`, in the
   // order the breadth-first splitting completes them; returns their number. There is no
   // limit on the number of cases. The conditions are pairwise disjoint and cover TRUE.

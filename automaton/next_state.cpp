@@ -28,6 +28,12 @@ int b_automaton::etat_init(int* values) {
 }
 
 int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
+  const std::list<long> order = wood->earliest_sort();
+  return evaluation_etat_suivant(std::vector<long>(order.begin(), order.end()), in, report, out);
+}
+
+int b_automaton::evaluation_etat_suivant(const std::vector<long>& order, int* in, int report,
+                                         int* out) {
   bddpp_manager* m = manager_associe();
   long total = m->variables_number;
   for (long i = 0; i < total; ++i) out[i] = in[i];
@@ -39,7 +45,6 @@ int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
   };
 
   std::string message;
-  std::list<long> order = wood->earliest_sort();
   // A forest without equations has nothing to evaluate; only equations that cannot be ordered
   // are an error.
   if (order.empty() && wood->exp_number() > 0) {

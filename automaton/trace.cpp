@@ -1,40 +1,61 @@
 // Replay of a witness run through the concrete next-state evaluation.
 #include "automaton/trace.h"
 
+#include <list>
 #include <vector>
 
 #include "automaton/b_automaton.h"
 
 namespace {
 
-// One concrete step: fills `next` (latch order) and `outputs` from `state` and
-// `inputs`. Signals the evaluation cannot fix come back as literal_free.
-void evaluate_step(b_automaton& a, const std::vector<long>& free_indices, const trace_step& step,
-                   const trace_values& state, trace_values& next, trace_values& outputs) {
-  const int n = a.nb_state_vars();
-  const int p = a.nb_inputs();
-  const int q = a.nb_outputs();
-  const long total = a.manager_associe()->variables_number;
-  std::vector<int> in(static_cast<std::size_t>(total), literal_free);
-  std::vector<int> out(static_cast<std::size_t>(total), literal_free);
-  for (int k = 0; k < n; ++k) in[k] = state[k];
-  for (int k = 0; k < p; ++k) in[2 * n + k] = step.inputs[k];
-  for (std::size_t j = 0; j < step.free.size() && j < free_indices.size(); ++j)
-    in[static_cast<std::size_t>(free_indices[j])] = step.free[j];
-  // A failed evaluation still leaves every value it could compute in `out`;
-  // only the copy of the next state into the state slots is skipped, so the
-  // next state is read from the next-state slots either way.
-  a.evaluation_etat_suivant(in.data(), 0, out.data());
-  next.assign(static_cast<std::size_t>(n), literal_free);
-  for (int k = 0; k < n; ++k) next[k] = static_cast<std::int8_t>(out[n + k]);
-  outputs.assign(static_cast<std::size_t>(q), literal_free);
-  const Bddexpressionwood* wood = a.wood_associee();
-  for (int k = 0; k < q; ++k) {
-    const long v = 2L * n + p + k;
-    // An output without a table has no value, even when its readers see a free value.
-    if (wood->equation(v) != nullptr) outputs[k] = static_cast<std::int8_t>(out[v]);
+// The concrete steps of one run: the equations' order and the value tables are made once
+// for the whole run, whose steps can be as many as the circuit has states.
+class run_stepper {
+ public:
+  explicit run_stepper(b_automaton& a)
+      : a_(a),
+        free_indices_(free_signal_indices(a)),
+        total_(a.manager_associe()->variables_number) {
+    const std::list<long> order = a.wood_associee()->earliest_sort();
+    order_.assign(order.begin(), order.end());
   }
-}
+
+  // One step: fills `next` (latch order) and `outputs` from `state` and the step's inputs.
+  // Signals the evaluation cannot fix come back as literal_free.
+  void step(const trace_step& step, const trace_values& state, trace_values& next,
+            trace_values& outputs) {
+    const int n = a_.nb_state_vars();
+    const int p = a_.nb_inputs();
+    const int q = a_.nb_outputs();
+    in_.assign(static_cast<std::size_t>(total_), literal_free);
+    out_.assign(static_cast<std::size_t>(total_), literal_free);
+    for (int k = 0; k < n; ++k) in_[k] = state[k];
+    for (int k = 0; k < p; ++k) in_[2 * n + k] = step.inputs[k];
+    for (std::size_t j = 0; j < step.free.size() && j < free_indices_.size(); ++j)
+      in_[static_cast<std::size_t>(free_indices_[j])] = step.free[j];
+    // A failed evaluation still leaves every value it could compute in `out`;
+    // only the copy of the next state into the state slots is skipped, so the
+    // next state is read from the next-state slots either way.
+    a_.evaluation_etat_suivant(order_, in_.data(), 0, out_.data());
+    next.assign(static_cast<std::size_t>(n), literal_free);
+    for (int k = 0; k < n; ++k) next[k] = static_cast<std::int8_t>(out_[n + k]);
+    outputs.assign(static_cast<std::size_t>(q), literal_free);
+    const Bddexpressionwood* wood = a_.wood_associee();
+    for (int k = 0; k < q; ++k) {
+      const long v = 2L * n + p + k;
+      // An output without a table has no value, even when its readers see a free value.
+      if (wood->equation(v) != nullptr) outputs[k] = static_cast<std::int8_t>(out_[v]);
+    }
+  }
+  const std::vector<long>& free_indices() const { return free_indices_; }
+
+ private:
+  b_automaton& a_;
+  std::vector<long> free_indices_;
+  long total_;
+  std::vector<long> order_;
+  std::vector<int> in_, out_;
+};
 
 trace_values initial_state(const b_automaton& a) {
   trace_values s;
@@ -62,10 +83,10 @@ std::vector<long> free_signal_indices(const b_automaton& a) {
 void complete_trace(b_automaton& automaton, circuit_trace& trace) {
   trace_values state = initial_state(automaton);
   trace_values next;
-  const std::vector<long> free_indices = free_signal_indices(automaton);
+  run_stepper stepper(automaton);
   for (trace_step& step : trace.steps) {
     step.state = state;
-    evaluate_step(automaton, free_indices, step, step.state, next, step.outputs);
+    stepper.step(step, step.state, next, step.outputs);
     state = next;
   }
 }
@@ -74,7 +95,8 @@ std::string replay_trace(b_automaton& automaton, const circuit_trace& trace) {
   const std::size_t p = static_cast<std::size_t>(automaton.nb_inputs());
   trace_values state = initial_state(automaton);
   trace_values next, outputs;
-  const std::vector<long> free_indices = free_signal_indices(automaton);
+  run_stepper stepper(automaton);
+  const std::vector<long>& free_indices = stepper.free_indices();
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
     const trace_step& step = trace.steps[i];
     const std::string where = "step " + std::to_string(i + 1) + ": ";
@@ -86,7 +108,7 @@ std::string replay_trace(b_automaton& automaton, const circuit_trace& trace) {
     for (std::int8_t v : step.free)
       if (v != 0 && v != 1) return where + "a free signal without a value";
     if (step.state != state) return where + "the state differs from the one reached";
-    evaluate_step(automaton, free_indices, step, state, next, outputs);
+    stepper.step(step, state, next, outputs);
     if (step.outputs != outputs) return where + "the outputs differ from the evaluated ones";
     state = next;
   }

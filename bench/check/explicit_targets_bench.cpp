@@ -2,8 +2,9 @@
 // of its own so that its processor time and peak memory are its own:
 //   check/<circuit>/<check>   explored states per processor second of the check,
 //                             and the peak memory it added per explored state
+//                             (the run of median time among five)
 //   counter_scaling           processor time of the check per 4 times more
-//                             states, counters of 10 to 16 bits
+//                             states, counters of 10 to 16 bits (median times)
 //   peer_total                processor time of whole runs (read + check) over
 //                             the peer set, next to the peer's BDD reachability
 //                             (berkeley-abc -c "read_blif F; strash; reach") on
@@ -11,14 +12,15 @@
 // Counters and shift registers are written as BLIF files into a temporary
 // folder, so that both programs read the same text.
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -164,6 +166,19 @@ double peer_seconds(const std::string& file) {
   return rusage_seconds(usage);
 }
 
+// The run of median processor time among `runs` runs of the same check: the machine is
+// shared, and one run of a few milliseconds can lose its slice to another process.
+figures median_run(const std::string& file, check_kind kind, int runs) {
+  std::vector<figures> all;
+  for (int k = 0; k < runs; ++k) {
+    all.push_back(run_check(file, kind));
+    if (!all.back().ok) return all.back();
+  }
+  std::sort(all.begin(), all.end(),
+            [](const figures& a, const figures& b) { return a.check_seconds < b.check_seconds; });
+  return all[all.size() / 2];
+}
+
 void report(benchmark::State& state, const figures& f) {
   state.SetIterationTime(f.check_seconds);
   state.counters["states"] = static_cast<double>(f.states);
@@ -172,9 +187,16 @@ void report(benchmark::State& state, const figures& f) {
       f.states > 0 ? 1024.0 * static_cast<double>(f.added_kib) / static_cast<double>(f.states) : 0;
 }
 
+// Runs of each check per measure, and of each counter size in counter_scaling (more of the
+// short ones, whose time a single slice lost to another process distorts most).
+constexpr int check_runs = 5;
+int scaling_runs(int bits) {
+  return bits <= 12 ? 9 : bits <= 14 ? 5 : 3;
+}
+
 void bench_check(benchmark::State& state, std::string file, check_kind kind) {
   for (auto _ : state) {
-    figures f = run_check(file, kind);
+    figures f = median_run(file, kind, check_runs);
     if (!f.ok) {
       state.SkipWithError("the check did not run");
       return;
@@ -184,11 +206,12 @@ void bench_check(benchmark::State& state, std::string file, check_kind kind) {
 }
 
 // Check time per 4 times more states, from 10 to 16 bits: constant cost per state gives 4.
+// Each size's time is the median of several runs.
 void bench_counter_scaling(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<figures> runs;
     for (int bits = 10; bits <= 16; bits += 2)
-      runs.push_back(run_check(counter_file(bits), check_kind::always_false));
+      runs.push_back(median_run(counter_file(bits), check_kind::always_false, scaling_runs(bits)));
     double total = 0, worst = 0;
     for (std::size_t k = 0; k < runs.size(); ++k) {
       if (!runs[k].ok) {
