@@ -64,11 +64,24 @@ std::vector<long> bddpp_manager::indices_depend_on(const bdd& f) {
     set_of_id_depend_on(f);  // writes the bad-manager warning
     return {};
   }
-  const std::vector<long>& ids = f.node->depend_ids()->ids();
+  // One marked walk over the nodes: no support is interned, so a function asked once (an
+  // equation being defined) costs its size and leaves nothing behind.
   std::vector<long> indices;
-  indices.reserve(ids.size());
-  for (long id : ids) indices.push_back(index_of_id[id]);
+  std::vector<bdd_node*> visited;
+  std::vector<bdd_node*> pending{f.node};
+  while (!pending.empty()) {
+    bdd_node* n = pending.back();
+    pending.pop_back();
+    if (n->id < 0 || n->mark != 0) continue;
+    n->mark = 1;
+    visited.push_back(n);
+    indices.push_back(index_of_id[n->id]);
+    pending.push_back(n->then_node);
+    pending.push_back(n->else_node);
+  }
+  for (bdd_node* n : visited) n->mark = 0;
   std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   return indices;
 }
 

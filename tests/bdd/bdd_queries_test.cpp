@@ -30,9 +30,24 @@ TEST_F(BddTest, SupportQueries) {
   m.Present_variables(f, present.data());
   EXPECT_EQ(present, (std::vector<int>{1, 0, 1, 1}));
 
+  // The support as a sorted vector of indices, by a walk of its own: the same indices as the
+  // stored support, also once the order no longer follows the ids.
+  const bdd shared = m.Bdd_xor(AND(x, y), AND(y, w));
+  for (bool reordered : {false, true}) {
+    if (reordered) {
+      ASSERT_TRUE(m.Bdd_set_order({3, 1, 0, 2}));
+    }
+    for (const bdd& g : {f, NOT(f), one(), shared, AND(shared, z)}) {
+      const std::set<long> s = m.set_of_index_depend_on(g);
+      EXPECT_EQ(m.indices_depend_on(g), std::vector<long>(s.begin(), s.end())) << reordered;
+    }
+  }
+  EXPECT_TRUE(m.Bdd_check_invariants());
+
   bddpp_manager other;
   testing::internal::CaptureStderr();
   EXPECT_TRUE(m.set_of_id_depend_on(other.New_var_last("q")).empty());
+  EXPECT_TRUE(m.indices_depend_on(other.Bdd_var_by_name("q")).empty());
   EXPECT_EQ(m.Bdd_node_depends_on(x.node, other.Bdd_var_by_name("q").node), 0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager\n"),
