@@ -55,6 +55,7 @@ bool class_blif_parser::declare_circuit(blif_declared_names&& names) {
   dec = declared.release();
   state_var_of_ = std::move(layout.state_var_of);
   initial_values.assign(static_cast<std::size_t>(dec->n_state_vars), 0);
+  table_line_.assign(static_cast<std::size_t>(m->variables_number), 0);
   return true;
 }
 
@@ -89,11 +90,16 @@ bool class_blif_parser::learn_table(std::list<std::string> names, std::list<std:
     alert_at(line, blif_msg::signal_error(blif_msg::latch_output_in_table, names.back()));
     return false;
   }
-  // A second table would silently replace the first one's function.
-  const auto [first, fresh] = table_line_.emplace(names.back(), line);
-  if (!fresh) {
-    alert_at(line, blif_msg::two_tables_error(names.back(), first->second, line));
-    return false;
+  // A second table would silently replace the first one's function. An undeclared name
+  // has no variable: the conversion reports it.
+  const long defined = dec->ident_associe(names.back());
+  if (defined >= 0 && defined < static_cast<long>(table_line_.size())) {
+    long& first = table_line_[static_cast<std::size_t>(defined)];
+    if (first != 0) {
+      alert_at(line, blif_msg::two_tables_error(names.back(), first, line));
+      return false;
+    }
+    first = line;
   }
 
   class_equation_blif table;

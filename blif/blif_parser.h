@@ -22,7 +22,6 @@
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "automaton/b_automaton.h"
@@ -94,8 +93,8 @@ class class_blif_parser {
   // For each current-state name of the file, the name of its state variable (a
   // fresh internal name when the file name is also a primary output).
   std::map<std::string, std::string> state_var_of_;
-  // The `.names` line of each signal defined so far.
-  std::unordered_map<std::string, long> table_line_;
+  // By variable index: the `.names` line of the table that defines it, 0 for none yet.
+  std::vector<long> table_line_;
   // Where a table's conversion reports: its alert is kept in table_refused_ and
   // reported again with the table's line; the unlocated text is dropped.
   std::ostringstream table_unlocated_;
