@@ -498,6 +498,23 @@ struct symbolic_step_memo {
   std::vector<std::vector<std::size_t>> readers_of;  // by variable: dependency places reading it
   std::vector<char> dirty;                           // by dependency place: to simplify again
 
+  // The scratch of remembered_split: what each case leaves to the cases below it, and the
+  // cases waiting, each as the state it starts from, the cube it adds and its condition.
+  struct split_state {
+    std::vector<signed char> values;
+    std::vector<std::size_t> open;  // dependency places still open, in dependency order
+    literal_list decided;           // literals decided below the state
+  };
+  struct split_pending {
+    std::size_t parent;
+    bdd added;
+    bdd cond;
+  };
+  std::vector<split_state> split_states;
+  std::vector<split_pending> split_queue;
+  std::vector<std::size_t> case_open;
+  literal_list case_decided;
+
   // Scratch of one step.
   std::vector<signed char> state_scratch;  // the values the state gives its own variables
   std::vector<split_case> fresh_cases;     // a split not kept
@@ -708,36 +725,44 @@ void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
 // that an equation defines, which only symbolic_split follows.
 bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<split_case>& cases) {
   bddpp_manager* m = a.manager_associe();
-  // What a case leaves to the cases below it.
-  struct case_state {
-    std::vector<signed char> values;
-    std::vector<std::size_t> open;  // dependency places still open, in dependency order
-    literal_list decided;           // literals decided below the state
+  // The states of the split live in the memo's arena, the cases waiting in its queue; both
+  // keep their storage from one step to the next, so a split allocates nothing in the
+  // usual case. The cases are rewritten in place for the same reason.
+  std::vector<symbolic_step_memo::split_state>& states = memo.split_states;
+  std::vector<symbolic_step_memo::split_pending>& queue = memo.split_queue;
+  std::size_t states_used = 0, cases_made = 0;
+  auto new_state = [&]() -> std::size_t {
+    if (states_used == states.size()) states.emplace_back();
+    return states_used++;
   };
-  struct pending {
-    std::shared_ptr<const case_state> parent;
-    bdd added;  // the cube this case adds to its parent's condition
-    bdd cond;
-  };
-  auto root = std::make_shared<case_state>();
-  root->values = memo.values;
-  for (std::size_t p = 0; p < memo.reduced.size(); ++p)
-    if (memo.reduced[p].node != nullptr) root->open.push_back(p);
+  {
+    symbolic_step_memo::split_state& root = states[new_state()];
+    root.values = memo.values;
+    root.open.clear();
+    root.decided.clear();
+    for (std::size_t p = 0; p < memo.reduced.size(); ++p)
+      if (memo.reduced[p].node != nullptr) root.open.push_back(p);
+  }
   bdd one = m->Bdd_one();
-  std::queue<pending> queue;
-  queue.push({std::move(root), one, one});
-  cases.clear();
-  while (!queue.empty()) {
-    pending item = std::move(queue.front());
-    queue.pop();
-    std::vector<signed char>& values = memo.case_values;
-    values = item.parent->values;
-    if (!write_cube(m, item.added, memo.defined, values)) return false;
-    literal_list decided = item.parent->decided;
-    std::vector<std::size_t> open;
+  queue.clear();
+  queue.push_back({0, one, one});
+  std::vector<signed char>& values = memo.case_values;
+  literal_list& decided = memo.case_decided;
+  std::vector<std::size_t>& open = memo.case_open;
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const std::size_t parent = queue[head].parent;
+    const bdd added = std::move(queue[head].added);
+    const bdd cond = std::move(queue[head].cond);
+    values = states[parent].values;
+    if (!write_cube(m, added, memo.defined, values)) {
+      queue.clear();
+      return false;
+    }
+    decided = states[parent].decided;
+    open.clear();
     long first_rank = -1;
     std::size_t first = 0;
-    for (std::size_t p : item.parent->open) {
+    for (std::size_t p : states[parent].open) {
       const symbolic_step_memo::equation& q = memo.by_dependency[p];
       int value;
       simplify(m, memo, p, values, memo.case_reduced[p], value);
@@ -753,9 +778,12 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
         first = p;
       }
     }
-    item.parent.reset();  // the parent's state goes with its last case
     if (first_rank < 0) {
-      split_case out{std::move(item.cond), std::move(decided), {}};
+      if (cases_made == cases.size()) cases.emplace_back();
+      split_case& out = cases[cases_made++];
+      out.cond = cond;
+      out.decided.assign(decided.begin(), decided.end());
+      out.undecided.clear();
       // With every equation decided, only the notes of variables without one are left.
       if (!open.empty() || memo.notes_without_equation) {
         for (const auto& note : memo.notes)
@@ -763,19 +791,23 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
               values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == literal_free)
             out.undecided.push_back(note.first);
       }
-      cases.push_back(std::move(out));
       continue;
     }
     bdd d = m->Bdd_one_implicant(memo.case_reduced[first]);
-    auto below = std::make_shared<case_state>(case_state{values, std::move(open), std::move(decided)});
-    queue.push({below, d, m->Bdd_and(d, item.cond)});
+    const std::size_t below = new_state();
+    states[below].values = values;
+    states[below].open.assign(open.begin(), open.end());
+    states[below].decided.assign(decided.begin(), decided.end());
+    queue.push_back({below, d, m->Bdd_and(d, cond)});
     bdd rest = m->Bdd_not(d);
     while (!m->Bdd_is_zero_tautologic(rest)) {
       bdd cube = m->Bdd_satisfy(rest);
       rest = m->Bdd_and(rest, m->Bdd_not(cube));
-      queue.push({below, cube, m->Bdd_and(cube, item.cond)});
+      queue.push_back({below, cube, m->Bdd_and(cube, cond)});
     }
   }
+  queue.clear();
+  cases.resize(cases_made);
   return true;
 }
 
