@@ -17,10 +17,10 @@ bdd_cache::bdd_cache() : entries_(first_entries) {}
 
 bool bdd_cache::grow() {
   if (entries_.size() >= max_entries) return false;
-  std::vector<entry, large_allocator<entry>> old(entries_.size() * 2);
-  old.swap(entries_);
-  for (const entry& x : old)
-    if (x.op != cache_op::none && x.epoch == epoch_) entries_[slot(x.op, x.a, x.b, x.c)] = x;
+  // The entries are dropped, not moved: moving them scatters writes over the
+  // whole new table and costs more than the few results they would have saved.
+  std::vector<entry, large_allocator<entry>>(entries_.size() * 2).swap(entries_);
+  epoch_ = 1;
   return true;
 }
 

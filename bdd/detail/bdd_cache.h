@@ -23,6 +23,7 @@ enum class cache_op : std::uint32_t {
   permute,    // (f, n) -> f renamed by the n-th distinct permutation; n is a number
   constrain,  // (f, c) -> generalised cofactor of f by c
   simplify,   // (f, c) -> f restricted to the care set c (Coudert-Madre restrict)
+  count_of_ops
 };
 
 struct cache_stats {
@@ -33,46 +34,44 @@ struct cache_stats {
 class bdd_cache {
  public:
   bdd_cache();
-  // Doubles the table, keeping the entries still valid; false (and nothing
-  // done) once it has reached its largest size.
-  bool grow();
   bool lookup(cache_op op, edge a, edge b, edge c, edge& result) {
     ++stats_.lookups;
     const entry& x = entries_[slot(op, a, b, c)];
-    if (x.op != op || x.a != a || x.b != b || x.c != c || x.epoch != epoch_) return false;
+    if (x.a != (a | op_bits(op)) || x.b != b || x.c != c || (x.result & tag_mask) != epoch_bits())
+      return false;
     ++stats_.hits;
-    result = x.result;
+    result = x.result & ~tag_mask;
     return true;
   }
   void store(cache_op op, edge a, edge b, edge c, edge result) {
-    entries_[slot(op, a, b, c)] = entry{a, b, c, result, op, epoch_};
-  }
-  // Drops every entry whose operands or result mention a node for which dead() holds.
-  template <class Dead>
-  void purge(Dead&& dead) {
-    for (entry& x : entries_) {
-      if (x.op == cache_op::none || x.epoch != epoch_) continue;
-      const bool b_is_node = x.op != cache_op::keep && x.op != cache_op::permute;
-      const bool c_is_node =
-          x.op == cache_op::ite || x.op == cache_op::compose || x.op == cache_op::and_exist;
-      if (dead(x.a) || (b_is_node && dead(x.b)) || (c_is_node && dead(x.c)) || dead(x.result))
-        x.op = cache_op::none;
-    }
+    entries_[slot(op, a, b, c)] = entry{a | op_bits(op), b, c, result | epoch_bits()};
   }
   // Forgets every entry at once: entries of an older epoch never match.
   void clear() {
-    if (++epoch_ == 0) wipe();
+    if (++epoch_ > max_epoch) wipe();
   }
+  // Doubles the table, emptied; false (and nothing done) once it has reached
+  // its largest size.
+  bool grow();
   std::size_t size() const { return entries_.size(); }
   std::size_t memory_bytes() const { return entries_.size() * sizeof(entry); }
   const cache_stats& stats() const { return stats_; }
 
  private:
+  // Edges point to 32-byte aligned nodes and use bit 0 for the link type: bits
+  // 1 to 4 are free. The operation goes there in the first operand, the epoch
+  // in the result, so that an entry takes 32 bytes, two to a cache line, and a
+  // lookup reads one line.
+  static constexpr int tag_shift = 1;
+  static constexpr edge tag_mask = edge{0xF} << tag_shift;
+  static constexpr std::uint32_t max_epoch = 0xF;
+  static edge op_bits(cache_op op) { return static_cast<edge>(op) << tag_shift; }
+  edge epoch_bits() const { return static_cast<edge>(epoch_) << tag_shift; }
   struct entry {
-    edge a = 0, b = 0, c = 0, result = 0;
-    cache_op op = cache_op::none;
-    std::uint32_t epoch = 0;  // fills the padding: an entry stays 40 bytes
+    edge a = 0, b = 0, c = 0, result = 0;  // an empty entry has epoch 0: it never matches
   };
+  static_assert(sizeof(entry) == 32, "an entry takes four words");
+  static_assert(static_cast<edge>(cache_op::count_of_ops) <= max_epoch + 1, "an operation fits in four bits");
   void wipe();
   std::size_t slot(cache_op op, edge a, edge b, edge c) const {
     std::uint64_t h = static_cast<std::uint64_t>(a) * 0x9E3779B97F4A7C15ull;
