@@ -1,6 +1,7 @@
 #include "blif/blif_prepass.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <unordered_set>
 
@@ -80,10 +81,26 @@ bool contains(const name_group& sorted, std::string_view name) {
   return std::binary_search(sorted.begin(), sorted.end(), name);
 }
 
+// The first eight bytes of a name as a number, zero-padded: when two names' keys differ,
+// they are in the order of their bytes, so most comparisons of a sort look at no text.
+std::uint64_t leading_bytes(std::string_view name) {
+  std::uint64_t key = 0;
+  for (std::size_t k = 0; k < 8; ++k) {
+    key = (key << 8) | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+  }
+  return key;
+}
+
 // Sorted in byte order, each name once.
 void sort_unique(name_group& group) {
-  std::sort(group.begin(), group.end());
-  group.erase(std::unique(group.begin(), group.end()), group.end());
+  std::vector<std::pair<std::uint64_t, std::string_view>> keyed;
+  keyed.reserve(group.size());
+  for (std::string_view n : group) keyed.emplace_back(leading_bytes(n), n);
+  std::sort(keyed.begin(), keyed.end());
+  group.clear();
+  for (const auto& k : keyed) {
+    if (group.empty() || group.back() != k.second) group.push_back(k.second);
+  }
 }
 
 // The names of `group` (sorted, each once) that are in none of `others` (each sorted).
