@@ -26,8 +26,8 @@ bool ends_with_interrupted(const char* begin, const char* end) {
 }
 }  // namespace
 
-report_file_buffer::report_file_buffer() : buffer_(buffer_size) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+report_file_buffer::report_file_buffer() : buffer_(new char[buffer_size]) {
+  setp(buffer_.get(), buffer_.get() + buffer_size);
 }
 
 report_file_buffer::~report_file_buffer() { close(); }
@@ -65,7 +65,7 @@ bool report_file_buffer::write_out() {
   std::lock_guard<std::mutex> lock(open_reports_mutex);
   const char* next = pbase();
   const char* end = pptr();
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  setp(buffer_.get(), buffer_.get() + buffer_size);
   committed_.store(0, std::memory_order_relaxed);
   // A sealed report already ends with INTERRUPTED: the program is ending.
   if (sealed) return true;
@@ -106,10 +106,11 @@ void seal_open_reports() {
   if (sealed) return;
   sealed = true;
   for (report_file_buffer* report : open_reports) {
-    const char* start = report->buffer_.data();
+    const char* start = report->buffer_.get();
     report->write_bytes(start, start + report->committed_.load(std::memory_order_acquire));
     if (report->ends_interrupted_) continue;
-    if (report->last_written_ != '\n') report->write_bytes("\n", "\n" + 1);
+    static const char line_end = '\n';
+    if (report->last_written_ != '\n') report->write_bytes(&line_end, &line_end + 1);
     report->write_bytes(interrupted_line, interrupted_line + sizeof interrupted_line - 1);
   }
 }

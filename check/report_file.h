@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ class report_file_buffer : public std::streambuf {
   friend void seal_open_reports();
 
   int fd_ = -1;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;  // left uninitialised: a report often writes a few lines
   std::string error_;
   std::atomic<std::size_t> committed_{0};  // bytes of whole lines at the buffer's start
   char last_written_ = '\n';             // the last byte that reached the file
