@@ -173,10 +173,9 @@ class bdd_program {
         if (t != a.t) std::abort();
         break;
       }
-      case 19: {  // one satisfying cube lies inside the function
-        const bdd one = m_.Bdd_satisfy(a.f);
-        const table t = of(one);
-        if (t.none() != a.t.none() || (t & ~a.t).any()) std::abort();
+      case 19: {  // one satisfying cube lies inside the function; FALSE gives the empty cube
+        const table t = of(m_.Bdd_satisfy(a.f));
+        if (a.t.none() ? t != all_rows() : t.none() || (t & ~a.t).any()) std::abort();
         break;
       }
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes quorvane: builds the libFuzzer targets with clang under AddressSanitizer
 # and UndefinedBehaviorSanitizer in their own build folder, seeds each target's
-# corpus, and runs each target in turn for the given time.
+# corpus (with the inputs of fuzz/regressions/TARGET that once found a fault), and
+# runs each target in turn for the given time.
 #   quorvane_blif_fuzz       the reader on a string
 #   quorvane_blif_file_fuzz  the one read entry, through a file
 #   quorvane_check_fuzz      every check with every engine on small circuits
@@ -57,6 +58,8 @@ seed_folder() {
       printf -- '--time-limit=0.5\0--max-cases\0003\0--engine\0sat\0-o\0y\0-\0b.blif' >"$seeds/2"
       printf -- '--vcd\0w\0--report-dir=r\0--no-progress\0--\0-x.blif' >"$seeds/3" ;;
   esac
+  # Inputs that once found a fault, so that every run tries them again.
+  if [[ -d $root/fuzz/regressions/$target ]]; then cp "$root/fuzz/regressions/$target"/* "$seeds/"; fi
   echo "$seeds"
 }
 
