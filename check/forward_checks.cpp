@@ -85,26 +85,29 @@ class exploration_tree {
 };
 
 // The states reached so far. While every state is a whole valuation of at most 31 latches,
-// each is kept as a 32-bit word in a hash set, tested and added without making BDD nodes;
+// each is kept as a 32-bit word in a hash set (a bit table with few latches), tested and
+// added without making BDD nodes;
 // the first state that is not (a cube leaving a latch open) turns the set into the BDD of
 // every state reached, kept from then on. Either way a state is in the set exactly when its
 // cube lies inside the union of the states added.
 class reached_states {
  public:
   reached_states(bddpp_manager* m, long latches)
-      : m_(m), latches_(latches), set_(m->Bdd_zero()), as_bdd_(latches > 31) {}
+      : m_(m), latches_(latches), set_(m->Bdd_zero()), as_bdd_(latches > 31) {
+    if (latches <= max_bitmap_latches) bits_.assign((std::size_t{1} << latches) / 64 + 1, 0);
+  }
 
   // True while the states are kept as words: a whole valuation can then be asked about
   // as its word.
   bool as_words() const { return !as_bdd_; }
   bool contains_word(std::uint32_t word) {
     key_ = word;
-    return find(key_) != nullptr;
+    return has(key_);
   }
   bool contains(const bdd& state) {
     if (!as_bdd_ && !valuation_of(state, key_)) to_bdd();
     if (as_bdd_) return Bdd_cube_imply(*m_, state, set_) != 0;
-    return find(key_) != nullptr;
+    return has(key_);
   }
   // Adds the state last asked about by contains() or contains_word().
   void add(const bdd& state) {
@@ -115,6 +118,10 @@ class reached_states {
     add_word();
   }
   void add_word() {
+    if (!bits_.empty()) {
+      bits_[key_ / 64] |= std::uint64_t{1} << (key_ % 64);
+      return;
+    }
     if (2 * (size_ + 1) > slots_.size()) grow();
     *find_slot(key_) = key_;
     ++size_;
@@ -122,6 +129,15 @@ class reached_states {
 
  private:
   static constexpr std::uint32_t empty = ~std::uint32_t{0};  // no valuation of 31 latches
+  // Up to this many latches the words are bits of a table of every valuation (64 KB at
+  // most): a lookup touches one word where the hash set of a large exploration misses the
+  // cache, and the table is smaller than that hash set once a few thousand states are in.
+  static constexpr long max_bitmap_latches = 19;
+
+  bool has(std::uint32_t key) const {
+    if (!bits_.empty()) return (bits_[key / 64] >> (key % 64) & 1) != 0;
+    return find(key) != nullptr;
+  }
 
   // The bits of a cube that fixes every latch; false for any other function.
   bool valuation_of(const bdd& state, std::uint32_t& key) const {
@@ -148,14 +164,16 @@ class reached_states {
     return link == bdd_link_normal && fixed == latches_;
   }
 
-  std::uint32_t* find_slot(std::uint32_t key) {
+  // The slot holding `key`, or the empty slot where it goes.
+  std::size_t slot_of(std::uint32_t key) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t k = (key * 0x9e3779b97f4a7c15ULL) >> 20 & mask;; k = (k + 1) & mask)
-      if (slots_[k] == key || slots_[k] == empty) return &slots_[k];
+      if (slots_[k] == key || slots_[k] == empty) return k;
   }
-  const std::uint32_t* find(std::uint32_t key) {
+  std::uint32_t* find_slot(std::uint32_t key) { return &slots_[slot_of(key)]; }
+  const std::uint32_t* find(std::uint32_t key) const {
     if (slots_.empty()) return nullptr;
-    const std::uint32_t* slot = find_slot(key);
+    const std::uint32_t* slot = &slots_[slot_of(key)];
     return *slot == key ? slot : nullptr;
   }
   void grow() {
@@ -167,13 +185,18 @@ class reached_states {
   void to_bdd() {
     as_bdd_ = true;
     std::vector<std::pair<long, int>> literals;
-    for (std::uint32_t key : slots_) {
-      if (key == empty) continue;
+    auto add_key = [&](std::uint32_t key) {
       literals.clear();
       for (long i = 0; i < latches_; ++i) literals.emplace_back(i, static_cast<int>(key >> i & 1));
       set_ = m_->Bdd_or(set_, Bdd_cube_of_literals(*m_, literals));
-    }
+    };
+    for (std::uint32_t key : slots_)
+      if (key != empty) add_key(key);
+    for (std::size_t w = 0; w < bits_.size(); ++w)
+      for (std::uint64_t b = bits_[w]; b != 0; b &= b - 1)
+        add_key(static_cast<std::uint32_t>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(b))));
     std::vector<std::uint32_t>().swap(slots_);
+    std::vector<std::uint64_t>().swap(bits_);
     size_ = 0;
   }
 
@@ -181,7 +204,8 @@ class reached_states {
   long latches_;
   bdd set_;
   bool as_bdd_;
-  std::vector<std::uint32_t> slots_;  // open addressing, linear probing
+  std::vector<std::uint64_t> bits_;   // by valuation, when there are few latches
+  std::vector<std::uint32_t> slots_;  // open addressing, linear probing, otherwise
   std::size_t size_ = 0;
   std::uint32_t key_ = 0;  // of the state last asked about
 };
