@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch_process.h"
+#include "deep_counter.h"
 
 namespace fs = std::filesystem;
 using batch_process::read_text;
@@ -78,20 +79,6 @@ std::string product_miter(int n) {
   return b.str();
 }
 
-// A 40-bit counter, 2^40 clocks deep for a traversal, beside a latch that stays
-// 0: an invariant that no traversal reaches the end of, which the SAT engine
-// proves at once.
-std::string deep_counter() {
-  std::ostringstream b;
-  b << ".model deep\n.inputs x\n.outputs stuck\n.names c0 n0\n0 1\n.names c0 k0\n1 1\n";
-  for (int i = 1; i < 40; ++i)
-    b << ".names c" << i << " k" << i - 1 << " n" << i << "\n10 1\n01 1\n.names c" << i << " k"
-      << i - 1 << " k" << i << "\n11 1\n";
-  for (int i = 0; i < 40; ++i) b << ".latch n" << i << " c" << i << " 0\n";
-  b << ".names z nz\n1 1\n.latch nz z 0\n.names z stuck\n1 1\n.end\n";
-  return b.str();
-}
-
 enum class circuit { product, deep };
 enum class stop { none, time_limit, sigint, sigterm };
 
@@ -122,7 +109,7 @@ TEST_P(BatchBudget, EndsPromptlyWithTheReasonInTheReport) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "c.blif") << (c.shape == circuit::product ? product_miter(16)
-                                                                : deep_counter());
+                                                                : deep_counter_blif());
   std::vector<std::string> args = {"-q", "--no-progress", "--engine", c.engine, "-c", c.check};
   if (c.by == stop::time_limit) args.insert(args.end(), {"--time-limit", "1"});
   args.push_back("c.blif");

@@ -16,6 +16,7 @@
 
 #include "app/verdicts.h"
 #include "check/check_facts.h"
+#include "deep_counter.h"
 
 namespace fs = std::filesystem;
 
@@ -368,16 +369,7 @@ TEST_F(BatchRun, TimeLimitGivesUnknownAndStatusThree) {
 }
 
 TEST_F(BatchRun, AutoLeavesACircuitBeyondTheTraversalToTheSatEngine) {
-  // A 40-bit counter, 2^40 clocks deep for a traversal, beside a latch that
-  // stays 0: an invariant the SAT engine proves at once.
-  std::ostringstream blif;
-  blif << ".model deep\n.inputs x\n.outputs stuck\n.names c0 n0\n0 1\n.names c0 k0\n1 1\n";
-  for (int i = 1; i < 40; ++i)
-    blif << ".names c" << i << " k" << i - 1 << " n" << i << "\n10 1\n01 1\n.names c" << i << " k"
-         << i - 1 << " k" << i << "\n11 1\n";
-  for (int i = 0; i < 40; ++i) blif << ".latch n" << i << " c" << i << " 0\n";
-  blif << ".names z nz\n1 1\n.latch nz z 0\n.names z stuck\n1 1\n.end\n";
-  std::ofstream(circuit_) << blif.str();
+  std::ofstream(circuit_) << deep_counter_blif();
   EXPECT_EQ(run({"--json", "-c", "always-false"}), batch_all_hold);
   EXPECT_NE(out_.str().find("\"engine\":\"sat\",\"depth\":null"), std::string::npos) << out_.str();
   EXPECT_NE(out_.str().find("\"states\":null"), std::string::npos) << out_.str();
