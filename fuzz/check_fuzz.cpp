@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       read_blif_text(std::string(reinterpret_cast<const char*>(data), size), "fuzz.blif", log, quiet);
   if (!circuit.ok()) return 0;
   b_automaton& automaton = *circuit.automaton;
-  automaton.sort();
+  // A combinational loop is refused by the programs before any check runs.
+  if (!automaton.sort().empty()) return 0;
   if (automaton.nb_state_vars() > 5 || automaton.nb_inputs() > 5 ||
       free_signal_indices(automaton).size() > 4 || automaton.nb_outputs() > 4 ||
       shares_an_undefined_latch_input(automaton))
