@@ -276,7 +276,11 @@ check_stats forward_check(const forward_property& property, const std::string& r
   const bdd output_var = m->Bdd_var_by_name(name);
   const long output_index_var = m->index_of_id[static_cast<std::size_t>(output_var.node->id)];
   exploration_tree tree;
-  std::vector<exploration_tree::step_number> path;  // of the case being reported
+  // The path to the state being expanded and the text of its lines, made at its first
+  // case: the cases found in one state share them.
+  std::vector<exploration_tree::step_number> path;
+  std::string path_text;
+  bool path_known = false;
   std::vector<std::pair<long, int>> literals;       // scratch: a state's or a case's
   state_queue queue;
   queue.push_cube(tree.root(), automaton->bdd_etat_init());
@@ -287,6 +291,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   bdd state;
   while (!queue.empty() && !bounds.stop()) {
     queue.pop(step, word, state);
+    path_known = false;
     if (word != state_queue::as_cube) word_literals(word, latches, literals);
     if (!bounds.interruptible([&] {
           if (word != state_queue::as_cube)
@@ -331,11 +336,14 @@ check_stats forward_check(const forward_property& property, const std::string& r
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;
       if (of_interest) {
         ++stats.cases;
-        tree.transitions_to(step, path);
+        if (!path_known) {
+          tree.transitions_to(step, path);
+          path_text.clear();
+          for (exploration_tree::step_number t : path) path_text.append(tree.line(m, t)) += '\n';
+          path_known = true;
+        }
         const exploration_tree::step_number outs = tree.place_of(case_cube(k, 1));
-        report.case_block(stats.cases, path.size() + 1, [&](std::size_t t) -> const std::string& {
-          return t < path.size() ? tree.line(m, path[t]) : tree.line(m, tree.place_of(cond), outs);
-        });
+        report.case_block(stats.cases, path_text, tree.line(m, tree.place_of(cond), outs));
         if (stats.cases == 1) {
           stats.witness =
               path_witness(*automaton, path.size() + 1, [&](std::size_t t) -> const bdd& {

@@ -67,16 +67,9 @@ void result_report::case_block(long number, const path_ptr& last) {
   end_line();
 }
 
-void result_report::case_block(long number, std::size_t count,
-                               const std::function<const std::string&(std::size_t)>& line) {
-  file << "PATH: " << number;
-  end_line();
-  for (std::size_t t = 0; t < count; ++t) {
-    file << line(t);
-    end_line();
-  }
-  end_line();
-  file << rule_line;
+void result_report::case_block(long number, const std::string& earlier_lines,
+                               const std::string& last_line) {
+  file << "PATH: " << number << '\n' << earlier_lines << last_line << "\n\n" << rule_line;
   end_line();
 }
 

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <ostream>
 #include <string>
 
@@ -28,10 +27,9 @@ class result_report {
   void end_line();
   // "PATH: <number>", the path with states hidden, an empty line, the rule line.
   void case_block(long number, const path_ptr& last);
-  // The same block from the lines of its `count` transitions, `line(t)` for the t-th from
-  // the first, each without its line end.
-  void case_block(long number, std::size_t count,
-                  const std::function<const std::string&(std::size_t)>& line);
+  // The same block from the text of the transitions before the last one, each line with its
+  // line end (cases found in one state share it), and the line of the last transition.
+  void case_block(long number, const std::string& earlier_lines, const std::string& last_line);
   void case_block(long number, FSM_context& path) { case_block(number, path.last_step()); }
   // The two closing lines of the forward and exhaustive checks.
   void summary(long seconds, long real_states, long cases, bool good_cases);
