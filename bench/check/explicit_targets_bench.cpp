@@ -188,12 +188,12 @@ void report(benchmark::State& state, const figures& f) {
       f.states > 0 ? 1024.0 * static_cast<double>(f.added_kib) / static_cast<double>(f.states) : 0;
 }
 
-// Runs of each check per measure, and of each counter size in counter_scaling (more of the
-// short ones, whose time a single slice lost to another process distorts most).
+// Runs of each check per measure, and of each counter size in counter_scaling. A ratio of
+// two medians needs many runs on both sides: with five, one run slowed by another process
+// on this shared machine moved the growth by a fifth. Fifteen runs of every size take
+// about two seconds.
 constexpr int check_runs = 5;
-int scaling_runs(int bits) {
-  return bits <= 12 ? 9 : bits <= 14 ? 5 : 3;
-}
+constexpr int scaling_runs = 15;
 
 void bench_check(benchmark::State& state, std::string file, check_kind kind) {
   for (auto _ : state) {
@@ -212,7 +212,7 @@ void bench_counter_scaling(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<figures> runs;
     for (int bits = 10; bits <= 16; bits += 2)
-      runs.push_back(median_run(counter_file(bits), check_kind::always_false, scaling_runs(bits)));
+      runs.push_back(median_run(counter_file(bits), check_kind::always_false, scaling_runs));
     double total = 0, worst = 0;
     for (std::size_t k = 0; k < runs.size(); ++k) {
       if (!runs[k].ok) {
