@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <queue>
 #include <unordered_map>
@@ -514,6 +515,8 @@ struct symbolic_step_memo {
   std::vector<split_pending> split_queue;
   std::vector<std::size_t> case_open;
   literal_list case_decided;
+  std::vector<std::uint32_t> case_changed;  // by dependency place: stamp of the last change
+  std::uint32_t case_stamp = 0;
 
   // Scratch of one step.
   std::vector<signed char> state_scratch;  // the values the state gives its own variables
@@ -617,6 +620,8 @@ struct symbolic_step_memo {
     place_by_rank = std::move(placed);
     reduced.assign(by_dependency.size(), bdd());
     case_reduced.assign(by_dependency.size(), bdd());
+    case_changed.assign(by_dependency.size(), 0);
+    case_stamp = 0;
     values_valid = false;
     dirty.assign(by_dependency.size(), 1);
     readers_of.assign(static_cast<std::size_t>(variables), {});
@@ -643,9 +648,11 @@ struct symbolic_step_memo {
 namespace {
 
 // The values a cube gives its variables, written into `values` (literal_free elsewhere);
-// false when `state` is not a cube or fixes a variable that an equation defines.
+// false when `state` is not a cube or fixes a variable that an equation defines. Each
+// variable written is reported to `wrote`.
+template <class Wrote>
 bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed char>& defined,
-                std::vector<signed char>& values) {
+                std::vector<signed char>& values, Wrote&& wrote) {
   bdd_node* n = state.node;
   int link = state.link_type;
   if (n == nullptr) return false;
@@ -657,6 +664,7 @@ bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed cha
     const bool else_zero = n->else_node == m->node_one && else_link != bdd_link_normal;
     if (then_zero == else_zero) return false;  // both branches open: not a cube
     values[i] = then_zero ? 0 : 1;
+    wrote(static_cast<std::size_t>(i));
     if (then_zero) {
       n = n->else_node;
       link = else_link;
@@ -665,6 +673,10 @@ bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed cha
     }
   }
   return link == bdd_link_normal;  // the constant false is no state to step from
+}
+bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed char>& defined,
+                std::vector<signed char>& values) {
+  return write_cube(m, state, defined, values, [](std::size_t) {});
 }
 
 // The value of f once the fixed values are followed from its root: 0 or 1 when they lead to
@@ -722,7 +734,9 @@ void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
 // symbolic_split. A case adds literals on variables its parent left free, so what the parent
 // decided stays decided with the same value: a case starts from its parent's values and
 // simplifies only the equations still open there. False when a condition fixes a variable
-// that an equation defines, which only symbolic_split follows.
+// that an equation defines, which only symbolic_split follows. An equation none of whose
+// variables the case changed keeps its parent's form, open: only those that read a variable
+// of the added cube, or an equation the case decided, are simplified again.
 bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<split_case>& cases) {
   bddpp_manager* m = a.manager_associe();
   // The states of the split live in the memo's arena, the cases waiting in its queue; both
@@ -749,12 +763,21 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
   std::vector<signed char>& values = memo.case_values;
   literal_list& decided = memo.case_decided;
   std::vector<std::size_t>& open = memo.case_open;
+  // changed[p] == stamp: equation p reads a variable that the current case changed.
+  std::vector<std::uint32_t>& changed = memo.case_changed;
+  auto touch_readers = [&](std::size_t v) {
+    for (std::size_t r : memo.readers_of[v]) changed[r] = memo.case_stamp;
+  };
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const std::size_t parent = queue[head].parent;
     const bdd added = std::move(queue[head].added);
     const bdd cond = std::move(queue[head].cond);
+    if (++memo.case_stamp == 0) {
+      std::fill(changed.begin(), changed.end(), 0);
+      memo.case_stamp = 1;
+    }
     values = states[parent].values;
-    if (!write_cube(m, added, memo.defined, values)) {
+    if (!write_cube(m, added, memo.defined, values, touch_readers)) {
       queue.clear();
       return false;
     }
@@ -762,20 +785,26 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
     open.clear();
     long first_rank = -1;
     std::size_t first = 0;
+    bool first_changed = false;
     for (std::size_t p : states[parent].open) {
       const symbolic_step_memo::equation& q = memo.by_dependency[p];
-      int value;
-      simplify(m, memo, p, values, memo.case_reduced[p], value);
-      values[q.index] = static_cast<signed char>(value);
-      if (value != literal_free) {
-        long var = literal_variable(a, q.index);
-        if (var >= 0) decided.emplace_back(var, value);
-        continue;
+      const bool is_changed = changed[p] == memo.case_stamp;
+      if (is_changed) {
+        int value;
+        simplify(m, memo, p, values, memo.case_reduced[p], value);
+        if (value != literal_free) {
+          values[q.index] = static_cast<signed char>(value);
+          touch_readers(static_cast<std::size_t>(q.index));
+          long var = literal_variable(a, q.index);
+          if (var >= 0) decided.emplace_back(var, value);
+          continue;
+        }
       }
       open.push_back(p);
       if (q.rank < memo.ordered_count && (first_rank < 0 || q.rank < first_rank)) {
         first_rank = q.rank;
         first = p;
+        first_changed = is_changed;
       }
     }
     if (first_rank < 0) {
@@ -792,6 +821,10 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
             out.undecided.push_back(note.first);
       }
       continue;
+    }
+    if (!first_changed) {  // its form is its parent's: made again for the split
+      int value;
+      simplify(m, memo, first, values, memo.case_reduced[first], value);
     }
     bdd d = m->Bdd_one_implicant(memo.case_reduced[first]);
     const std::size_t below = new_state();
@@ -838,10 +871,16 @@ void evaluate_under_state(bddpp_manager* m, symbolic_step_memo& memo) {
     memo.values = fresh;
     std::fill(memo.dirty.begin(), memo.dirty.end(), 1);
   } else {
-    for (std::size_t v = 0; v < fresh.size(); ++v) {
-      if (fresh[v] == memo.state_values[v]) continue;
-      memo.values[v] = fresh[v];
-      touch_readers(v);
+    // Compared eight values at a time: most of them are the same from one state to the next.
+    const std::size_t size = fresh.size();
+    for (std::size_t w = 0; w < size; w += 8) {
+      const std::size_t end = std::min(size, w + 8);
+      if (end - w == 8 && std::memcmp(&fresh[w], &memo.state_values[w], 8) == 0) continue;
+      for (std::size_t v = w; v < end; ++v) {
+        if (fresh[v] == memo.state_values[v]) continue;
+        memo.values[v] = fresh[v];
+        touch_readers(v);
+      }
     }
   }
   memo.state_values.swap(fresh);
