@@ -207,24 +207,34 @@ void bench_check(benchmark::State& state, std::string file, check_kind kind) {
 }
 
 // Check time per 4 times more states, from 10 to 16 bits: constant cost per state gives 4.
-// Each size's time is the median of several runs.
+// Each size's time is the median of several runs, taken in turns over the sizes so that a
+// change of load on the machine meets every size alike.
 void bench_counter_scaling(benchmark::State& state) {
   for (auto _ : state) {
-    std::vector<figures> runs;
-    for (int bits = 10; bits <= 16; bits += 2)
-      runs.push_back(median_run(counter_file(bits), check_kind::always_false, scaling_runs));
-    double total = 0, worst = 0;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-      if (!runs[k].ok) {
-        state.SkipWithError("a check did not run");
-        return;
+    std::vector<std::string> files;
+    for (int bits = 10; bits <= 16; bits += 2) files.push_back(counter_file(bits));
+    std::vector<std::vector<double>> seconds(files.size());
+    for (int run = 0; run < scaling_runs; ++run) {
+      for (std::size_t k = 0; k < files.size(); ++k) {
+        figures f = run_check(files[k], check_kind::always_false);
+        if (!f.ok) {
+          state.SkipWithError("a check did not run");
+          return;
+        }
+        seconds[k].push_back(f.check_seconds);
       }
-      total += runs[k].check_seconds;
+    }
+    double total = 0, worst = 0, before = 0;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+      std::sort(seconds[k].begin(), seconds[k].end());
+      const double median = seconds[k][seconds[k].size() / 2];
+      total += median;
       if (k > 0) {
-        double growth = runs[k].check_seconds / runs[k - 1].check_seconds;
+        const double growth = median / before;
         state.counters["x" + std::to_string(10 + 2 * k)] = growth;
-        if (growth > worst) worst = growth;
+        worst = std::max(worst, growth);
       }
+      before = median;
     }
     state.SetIterationTime(total);
     state.counters["worst_growth"] = worst;
