@@ -39,7 +39,7 @@ bool class_blif_parser::declare_circuit(blif_declared_names&& names) {
   blif_layout layout = plan_layout(names);
   auto declared = std::make_unique<b_autom_dec>(
       std::move(layout.state_vars), std::move(layout.next_state_vars), name_strings(names.inputs),
-      name_strings(names.outputs), name_strings(names.locals), *diagnostics);
+      name_strings(names.outputs), std::move(layout.locals), *diagnostics);
   if (!declared->layout_ok()) {
     for (const auto& n : declared->duplicated_names()) {
       diagnostics->alert(blif_msg::signal_error(blif_msg::name_declared_twice, n));

@@ -116,11 +116,19 @@ name_group without(const name_group& group, std::initializer_list<const name_gro
 }
 
 struct collector {
+  collector(word_reader& w, const diag_sink& d) : words(w), diag(d) {}
+
   word_reader& words;
   const diag_sink& diag;
   blif_declared_names names;
   name_group table_words;  // every name of the `.names` lines, as met
   section at = section::before_model;
+  // The names of the `.names` line being read (open until its first cover row or
+  // the next keyword), then the names the tables define and those they read.
+  name_group table_line;
+  bool table_line_open = false;
+  name_group table_defined;
+  name_group table_read;
 
   // Keyword switches shared by the sections after the header.
   bool switch_section(std::string_view w) {
@@ -137,11 +145,23 @@ struct collector {
     };
     for (const auto& s : switches) {
       if (w == s.keyword && at >= section::header && at <= s.last_from) {
+        close_table_line();
         at = s.to;
+        table_line_open = s.to == section::tables;
         return true;
       }
     }
     return false;
+  }
+
+  // The last name of a `.names` line is the one its table defines; the others are read.
+  void close_table_line() {
+    if (!table_line.empty()) {
+      table_defined.push_back(table_line.back());
+      table_read.insert(table_read.end(), table_line.begin(), table_line.end() - 1);
+    }
+    table_line.clear();
+    table_line_open = false;
   }
 
   void handle(std::string_view w) {
@@ -161,7 +181,12 @@ struct collector {
         names.line_of[w] = words.line();
         break;
       case section::tables:
-        if (!starts_cover_row(w)) table_words.push_back(w);
+        if (starts_cover_row(w)) {
+          close_table_line();
+        } else {
+          table_words.push_back(w);
+          if (table_line_open) table_line.push_back(w);
+        }
         break;
       case section::latch: latch_line(w); break;
       default: break;  // the model name
@@ -186,6 +211,7 @@ struct collector {
   // output or latch name. The `.inputs` and `.outputs` lines come before every
   // table, so the groups are complete when the tables are read.
   void finish() {
+    close_table_line();
     sort_unique(names.inputs);
     sort_unique(names.outputs);
     sort_unique(table_words);
@@ -193,6 +219,26 @@ struct collector {
     latch_names.insert(latch_names.end(), names.next_states.begin(), names.next_states.end());
     sort_unique(latch_names);
     names.locals = without(table_words, {&names.inputs, &names.outputs, &latch_names});
+    find_read_free_latch_inputs();
+  }
+
+  // Latch inputs that are no latch output, that no table defines, and that a table
+  // reads or two latches share (inputs and outputs as latch inputs are errors).
+  void find_read_free_latch_inputs() {
+    name_group current(names.current_states);
+    sort_unique(current);
+    sort_unique(table_defined);
+    sort_unique(table_read);
+    name_group next(names.next_states);
+    std::sort(next.begin(), next.end());
+    name_group& found = names.read_free_latch_inputs;
+    for (std::size_t k = 0; k < next.size(); ++k) {
+      const std::string_view n = next[k];
+      if (!found.empty() && found.back() == n) continue;
+      const bool shared = k + 1 < next.size() && next[k + 1] == n;
+      if (contains(current, n) || contains(table_defined, n)) continue;
+      if (shared || contains(table_read, n)) found.push_back(n);
+    }
   }
 };
 
@@ -200,7 +246,7 @@ struct collector {
 
 blif_declared_names collect_declarations(const std::string& text, const diag_sink& diag) {
   word_reader words(text);
-  collector c{words, diag, {}, {}, section::before_model};
+  collector c(words, diag);
   // Like a stream read loop: a read that meets the end of the text leaves the last
   // word in place, and that word is handled once more.
   std::string_view word;
@@ -285,6 +331,12 @@ class fresh_names {
 blif_layout plan_layout(const blif_declared_names& names) {
   blif_layout layout;
   fresh_names fresh(names);
+  layout.locals = name_strings(names.locals);
+  if (!names.read_free_latch_inputs.empty()) {
+    layout.locals.insert(layout.locals.end(), names.read_free_latch_inputs.begin(),
+                         names.read_free_latch_inputs.end());
+    std::sort(layout.locals.begin(), layout.locals.end());
+  }
   for (std::string_view cur : names.current_states) {
     std::string var(cur);
     if (contains(names.outputs, cur)) {
@@ -297,7 +349,8 @@ blif_layout plan_layout(const blif_declared_names& names) {
   std::unordered_set<std::string_view> fed;
   for (std::string_view next : names.next_states) {
     std::string var(next);
-    if (layout.state_var_of.count(var) != 0 || fed.count(next) != 0) {
+    if (layout.state_var_of.count(var) != 0 || fed.count(next) != 0 ||
+        contains(names.read_free_latch_inputs, next)) {
       var = fresh.make(next, ".next");
       layout.buffers.emplace_back(var, std::string(next));
     }

@@ -20,6 +20,9 @@ struct blif_declared_names {
   std::vector<std::string_view> locals;  // other names of `.names` lines
   std::vector<std::string_view> next_states;     // first name of each latch line
   std::vector<std::string_view> current_states;  // second name of each latch line
+  // Latch inputs that no table defines and that an equation reads: a table, or the
+  // copy of a second latch fed by the same name. Sorted, each once.
+  std::vector<std::string_view> read_free_latch_inputs;
   // Line of a name's last declaration as an output or in a latch line. Errors are
   // only ever located there: the `.inputs` line comes before both, and locals
   // cause no declaration error.
@@ -47,11 +50,15 @@ std::vector<blif_located_error> declaration_errors(const blif_declared_names& na
 // that keep each group on variables of its own when a name belongs to two groups:
 // a latch output that is also a primary output reads its state through a fresh
 // state variable; a next-state name that is a latch output or feeds an earlier
-// latch too is copied into a fresh next-state variable. Fresh names contain ".",
-// which no identifier of the grammar can, and clash with no collected name.
+// latch too is copied into a fresh next-state variable. A latch input of
+// read_free_latch_inputs becomes a local instead, free in each step, and every
+// latch it feeds copies it: the latches and its readers then see one value per
+// step. Fresh names contain ".", which no identifier of the grammar can, and
+// clash with no collected name.
 struct blif_layout {
   std::vector<std::string> state_vars;       // latch order
   std::vector<std::string> next_state_vars;  // latch order
+  std::vector<std::string> locals;           // byte order
   std::vector<std::pair<std::string, std::string>> buffers;  // (defined, read) pairs
   std::map<std::string, std::string> state_var_of;  // latch output -> state variable
 };
