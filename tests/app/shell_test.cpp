@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,18 @@ constexpr const char* za_blif =
 constexpr const char* constants_blif =
     ".model constants\n.inputs i\n.outputs zero one\n.latch n s 0\n"
     ".names s n\n0 1\n1 1\n.names one\n1\n.names zero\n.end\n";
+
+// The latch input n has no table: both latches take the same free value in each
+// step, so q1 and q2 are always equal and `differ` is never 1.
+constexpr const char* shared_latch_input_blif =
+    ".model shared\n.inputs a\n.outputs differ\n.latch n q1 0\n.latch n q2 0\n"
+    ".names q1 q2 differ\n01 1\n10 1\n.end\n";
+
+// A table reads the latch input n, which no table defines: m copies n into the latch r,
+// so q and r are always equal; `now` is n read in the step that the latch q takes.
+constexpr const char* read_latch_input_blif =
+    ".model read\n.inputs a\n.outputs differ now\n.latch n q 0\n.latch m r 0\n"
+    ".names n m\n1 1\n.names q r differ\n01 1\n10 1\n.names n q now\n10 1\n.end\n";
 
 constexpr const char* loop_blif =
     ".model loop\n.inputs x\n.outputs y\n.names x b y\n11 1\n.names y b\n1 1\n.end\n";
@@ -255,14 +268,17 @@ TEST_F(ShellTest, EveryButtonWordsItsVerdict) {
 }
 
 TEST_F(ShellTest, EveryEngineWordsTheSameVerdicts) {
-  const std::string paths[] = {write("c.blif", constants_blif), write("z.blif", za_blif)};
-  std::vector<std::string> by_engine[2];
-  const engine_choice engines[2] = {engine_choice::explicit_states, engine_choice::symbolic};
-  for (int e = 0; e < 2; ++e) {
+  const std::string paths[] = {write("c.blif", constants_blif), write("z.blif", za_blif),
+                               write("s.blif", shared_latch_input_blif),
+                               write("r.blif", read_latch_input_blif)};
+  std::vector<std::string> by_engine[3];
+  const engine_choice engines[3] = {engine_choice::explicit_states, engine_choice::symbolic,
+                                    engine_choice::sat};
+  for (int e = 0; e < 3; ++e) {
     shell_.use_engine(engines[e]);
     for (const std::string& path : paths) {
       load(path);
-      for (int k = 0; k < 2; ++k) {
+      for (int k = 0; k < static_cast<int>(shell_.output_list().size()); ++k) {
         shell_.pick_output(k);
         for (const check_facts& facts : all_check_facts) {
     const check_kind kind = facts.kind;
@@ -274,7 +290,12 @@ TEST_F(ShellTest, EveryEngineWordsTheSameVerdicts) {
     }
   }
   EXPECT_EQ(by_engine[1], by_engine[0]);
-  EXPECT_EQ(by_engine[0].size(), 28u);
+  EXPECT_EQ(by_engine[2], by_engine[0]);
+  EXPECT_EQ(by_engine[0].size(), 49u);
+  // The same value in every step: the latches never differ.
+  EXPECT_EQ(std::count(by_engine[0].begin(), by_engine[0].end(),
+                       "message: output differ always false: \n\n PROPERTY VERIFIED!"),
+            2);
 }
 
 TEST_F(ShellTest, ChecksReachTheChosenPosition) {

@@ -2,6 +2,7 @@
 // and the errors that forbid declaring a circuit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "blif/blif_prepass.h"
@@ -67,6 +68,40 @@ TEST(BlifPrepass, LatchLineAcrossAContinuation) {
   EXPECT_EQ(name_strings(n.next_states), (names{"n", "r"}));
   EXPECT_EQ(name_strings(n.current_states), (names{"q", "s"}));
   EXPECT_TRUE(n.locals.empty());
+}
+
+// A latch input without a table that an equation reads becomes a local, and each
+// latch it feeds gets a copy of it; every other latch input keeps its variable.
+TEST(BlifPrepass, ReadLatchInputsWithoutATableBecomeLocals) {
+  struct layout_case {
+    const char* what;
+    const char* latches_and_tables;
+    names read_free;
+    names next_state_vars;
+  } cases[] = {
+      {"read by no equation", ".latch n q 0\n.names q y\n1 1\n", {}, {"n"}},
+      {"defined by a table", ".latch n q 0\n.latch n r 0\n.names q n\n1 1\n", {},
+       {"n", "n.next"}},
+      {"a latch output", ".latch q q 0\n.latch q r 0\n", {}, {"q.next", "q.next2"}},
+      {"shared by two latches", ".latch n q 0\n.latch n r 0\n.names q r y\n01 1\n", {"n"},
+       {"n.next", "n.next2"}},
+      {"read by a table", ".latch n q 0\n.names n q y\n10 1\n", {"n"}, {"n.next"}},
+      {"read on a continued line", ".names a \\\n n y\n11 1\n.latch n q 0\n", {"n"}, {"n.next"}},
+      {"read by a table without rows", ".names n y\n.latch n q 0\n", {"n"}, {"n.next"}},
+      {"defined by a table without rows", ".names a n\n.latch n q 0\n.names n y\n1 1\n", {},
+       {"n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text =
+        std::string(".model m\n.inputs a\n.outputs y\n") + c.latches_and_tables + ".end\n";
+    const blif_declared_names n = collect(text);
+    EXPECT_EQ(name_strings(n.read_free_latch_inputs), c.read_free);
+    const blif_layout layout = plan_layout(n);
+    EXPECT_EQ(layout.next_state_vars, c.next_state_vars);
+    for (const std::string& free : c.read_free)
+      EXPECT_EQ(std::count(layout.locals.begin(), layout.locals.end(), free), 1);
+  }
 }
 
 TEST(BlifPrepass, PreparsingNoteOncePerEnd) {
