@@ -222,6 +222,9 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
       }
     }
     result.reason = reason;
+  } catch (const symbolic_detail::combinational_loop& loop) {
+    result = property_result{};
+    result.reason = loop.what();
   }
   d.control = nullptr;
   return result;

@@ -21,7 +21,8 @@
 class b_automaton;
 
 // An unknown verdict gives its reason in property_result::reason: "interrupted"
-// (the stop flag), "time limit" or "node limit".
+// (the stop flag), "time limit", "node limit", or "combinational loop through
+// SIGNAL" for a circuit whose tables read each other in a loop.
 struct symbolic_params {
   // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
   std::size_t node_limit = 8'000'000;

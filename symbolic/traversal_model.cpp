@@ -27,14 +27,18 @@ class flattener {
         leaf_function_(leaf_function),
         ops_(ops),
         function_(leaf_function.size()),
-        done_(leaf_function.size(), 0) {}
+        state_(leaf_function.size(), not_started) {}
 
   bdd function_of(long v) {
     if (leaf_function_[v].node != nullptr) return leaf_function_[v];
-    if (done_[v] != 0) return function_[v];
+    if (state_[v] == finished) return function_[v];
+    // Met again while its own function is being built: its table reads itself.
+    if (state_[v] == building)
+      throw combinational_loop("combinational loop through " + src_.Name_var_by_index(v));
+    state_[v] = building;
     const bdd& rhs = wood_.equation(v)->bddexp;
     function_[v] = rhs.node == nullptr ? target_.Bdd_zero() : translate(rhs);
-    done_[v] = 1;
+    state_[v] = finished;
     return function_[v];
   }
 
@@ -63,8 +67,10 @@ class flattener {
   bddpp_manager& target_;
   const std::vector<bdd>& leaf_function_;
   bdd_adapter& ops_;
+  enum build_state : char { not_started, building, finished };
+
   std::vector<bdd> function_;
-  std::vector<char> done_;
+  std::vector<build_state> state_;
   std::unordered_map<const bdd_node*, bdd> memo_;
   unsigned long steps_ = 0;
 };

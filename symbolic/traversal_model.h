@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,16 @@ class b_automaton;
 
 namespace symbolic_detail {
 
+// Tables that read each other in a loop have no flattened function. The programs refuse
+// such circuits before any check; a library caller gets this from the model instead.
+struct combinational_loop : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class traversal_model {
  public:
-  // Builds the manager and the functions. May throw bdd_interrupted through the hook.
+  // Builds the manager and the functions. May throw bdd_interrupted through the hook,
+  // and combinational_loop (naming a signal on the loop).
   traversal_model(b_automaton& automaton, interruption_hook* hook);
   traversal_model(const traversal_model&) = delete;
   traversal_model& operator=(const traversal_model&) = delete;

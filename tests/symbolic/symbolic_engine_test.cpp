@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <sstream>
 #include <string>
 
 #include "automaton/b_automaton.h"
+#include "blif/blif_read.h"
 #include "check/witness_report.h"
 #include "circuit_loader.h"
 
@@ -155,6 +157,24 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
   ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
             "CHECK PROPERTY: open IS ALWAYS FALSE\n\nSTOPPED BY THE NODE LIMIT\n");
+}
+
+// The programs refuse a circuit whose tables read each other in a loop before any
+// check; a library caller asking anyway gets an unknown verdict that says why.
+TEST(symbolic_engine, a_combinational_loop_gives_an_unknown_verdict_and_a_reason) {
+  std::ostringstream log;
+  blif_circuit c = read_blif_text(
+      ".model loop\n.inputs x\n.outputs y\n.names x b y\n11 1\n.names y b\n1 1\n.end\n",
+      "loop.blif", log, check_testing::quiet_sink());
+  ASSERT_TRUE(c.ok());
+  symbolic_engine engine(*c.automaton);
+  for (property_kind kind : {property_kind::always_false, property_kind::exists_true}) {
+    const property_result r = engine.check(0, kind, run_control{});
+    EXPECT_EQ(r.verdict, verdict_kind::unknown);
+    EXPECT_TRUE(r.reason == "combinational loop through b" ||
+                r.reason == "combinational loop through y")
+        << r.reason;
+  }
 }
 
 }  // namespace
