@@ -5,7 +5,6 @@
 // stops after 4 cases or 2 seconds. Besides crashes, hangs and leaks, it
 // aborts when the engines disagree on a known verdict or when a witness is
 // not a run of the circuit that shows what the check looks for.
-#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -54,25 +53,6 @@ void check_witness(b_automaton& automaton, const circuit_trace& run, int output,
     std::abort();
 }
 
-// A latch input that no table defines but a table reads, as when two latches
-// take the same such signal (the second reads the first's through a copy): the
-// explicit engine lets the latch take a value of its own, where the other
-// engines keep one value per step for the signal, so their verdicts can differ.
-// A known fault of the explicit engine, left out here so that the search keeps
-// looking for new ones.
-bool shares_an_undefined_latch_input(const b_automaton& automaton) {
-  const long n = automaton.nb_state_vars();
-  const Bddexpressionwood* wood = automaton.wood_associee();
-  for (long v = n; v < 2 * n; ++v) {
-    if (wood->equation(v) != nullptr) continue;
-    for (long defined : wood->indexes()) {
-      const std::vector<long>& reads = wood->equation(defined)->dependances;
-      if (std::binary_search(reads.begin(), reads.end(), v)) return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A combinational loop is refused by the programs before any check runs.
   if (!automaton.sort().empty()) return 0;
   if (automaton.nb_state_vars() > 5 || automaton.nb_inputs() > 5 ||
-      free_signal_indices(automaton).size() > 4 || automaton.nb_outputs() > 4 ||
-      shares_an_undefined_latch_input(automaton))
+      free_signal_indices(automaton).size() > 4 || automaton.nb_outputs() > 4)
     return 0;
   automaton.show_message = [](const std::string&) {};
 
