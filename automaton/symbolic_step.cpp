@@ -47,6 +47,9 @@ constexpr std::size_t block_size = 16;
 // save work, and an exploration whose states share little would otherwise keep them all.
 constexpr std::size_t max_cofactors = 1 << 12;
 constexpr std::size_t max_splits = 1 << 6;
+// Literals of the splits kept, at most: one step of a circuit with many inputs can have
+// hundreds of thousands of cases, and a few such splits kept would hold gigabytes.
+constexpr std::size_t max_kept_literals = 1 << 22;
 // Equations reading more variables than this are simplified afresh for every state (the
 // values of their support no longer fit one key).
 constexpr std::size_t max_key_variables = 40;
@@ -471,6 +474,7 @@ struct symbolic_step_memo {
     std::vector<split_case> cases;
   };
   std::unordered_map<std::vector<std::uintptr_t>, split_entry, split_key_hash> splits;
+  std::size_t kept_literals = 0;  // in the cases of `splits`
 
   // The "no possible evaluation" notes of a case, in the order they are shown: the note
   // (as in split_case::undecided) and the dependency place of the equation whose staying
@@ -569,6 +573,7 @@ struct symbolic_step_memo {
     }
     cofactors.clear();
     splits.clear();
+    kept_literals = 0;
     split_hits = 0;
     split_misses = 0;
     by_dependency.clear();
@@ -946,13 +951,24 @@ const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_me
     cases = symbolic_split(a, open).run();
   }
   if (!memo.worth_keeping()) return &cases;
+  std::size_t literals = 0;
+  for (const split_case& c : cases) literals += c.decided.size() + c.undecided.size();
+  if (literals > max_kept_literals) return &cases;
+  if (memo.kept_literals + literals > max_kept_literals) {
+    memo.splits.clear();
+    memo.kept_literals = 0;
+  }
+  memo.kept_literals += literals;
   symbolic_step_memo::split_entry entry;
   for (long p : memo.place_by_rank) {
     const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
     if (exp.node != nullptr) entry.held.push_back(exp);
   }
   entry.cases = std::move(cases);
-  if (memo.splits.size() >= max_splits) memo.splits.clear();
+  if (memo.splits.size() >= max_splits) {
+    memo.splits.clear();
+    memo.kept_literals = literals;
+  }
   return &memo.splits.emplace(memo.key, std::move(entry)).first->second.cases;
 }
 

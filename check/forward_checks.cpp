@@ -46,15 +46,11 @@ class exploration_tree {
   // The line of step `s`'s transition.
   const std::string& line(bddpp_manager* m, step_number s) {
     const record& r = records[s];
-    return line(m, r.input, r.output);
-  }
-  // The line of a transition with the condition and outputs at these places.
-  const std::string& line(bddpp_manager* m, step_number input, step_number output) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(input) << 32) | output;
+    const std::uint64_t key = (static_cast<std::uint64_t>(r.input) << 32) | r.output;
     auto found = lines.find(key);
     if (found != lines.end()) return found->second;
     std::string text;
-    append_transition_line(m, functions[input], functions[output], text);
+    append_transition_line(m, functions[r.input], functions[r.output], text);
     return lines.emplace(key, std::move(text)).first->second;
   }
 
@@ -280,6 +276,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   // case: the cases found in one state share them.
   std::vector<exploration_tree::step_number> path;
   std::string path_text;
+  std::string case_line;
   bool path_known = false;
   std::vector<std::pair<long, int>> literals;       // scratch: a state's or a case's
   state_queue queue;
@@ -342,8 +339,11 @@ check_stats forward_check(const forward_property& property, const std::string& r
           for (exploration_tree::step_number t : path) path_text.append(tree.line(m, t)) += '\n';
           path_known = true;
         }
-        const exploration_tree::step_number outs = tree.place_of(case_cube(k, 1));
-        report.case_block(stats.cases, path_text, tree.line(m, tree.place_of(cond), outs));
+        // The last line of a case leads to no queued state, so no later path repeats it:
+        // rendered for this block only, its condition and outputs kept nowhere.
+        case_line.clear();
+        append_transition_line(m, cond, case_cube(k, 1), case_line);
+        report.case_block(stats.cases, path_text, case_line);
         if (stats.cases == 1) {
           stats.witness =
               path_witness(*automaton, path.size() + 1, [&](std::size_t t) -> const bdd& {
