@@ -29,16 +29,34 @@ class flattener {
         function_(leaf_function.size()),
         state_(leaf_function.size(), not_started) {}
 
+  // The signals v reads are flattened first, depth first with a stack of our own: a
+  // chain of tables can be far deeper than the call stack.
   bdd function_of(long v) {
     if (leaf_function_[v].node != nullptr) return leaf_function_[v];
-    if (state_[v] == finished) return function_[v];
-    // Met again while its own function is being built: its table reads itself.
-    if (state_[v] == building)
-      throw combinational_loop("combinational loop through " + src_.Name_var_by_index(v));
-    state_[v] = building;
-    const bdd& rhs = wood_.equation(v)->bddexp;
-    function_[v] = rhs.node == nullptr ? target_.Bdd_zero() : translate(rhs);
-    state_[v] = finished;
+    std::vector<long> stack{v};
+    while (!stack.empty()) {
+      const long u = stack.back();
+      if (state_[u] == finished) {
+        stack.pop_back();
+        continue;
+      }
+      const bdd& rhs = wood_.equation(u)->bddexp;
+      if (state_[u] == building) {  // every signal it reads is flattened
+        function_[u] = rhs.node == nullptr ? target_.Bdd_zero() : translate(rhs);
+        state_[u] = finished;
+        stack.pop_back();
+        continue;
+      }
+      state_[u] = building;
+      if (rhs.node == nullptr) continue;
+      for (long w : src_.indices_depend_on(rhs)) {
+        if (leaf_function_[w].node != nullptr || state_[w] == finished) continue;
+        // Still being built, so below u on the stack: its table reads itself.
+        if (state_[w] == building)
+          throw combinational_loop("combinational loop through " + src_.Name_var_by_index(w));
+        stack.push_back(w);
+      }
+    }
     return function_[v];
   }
 
