@@ -506,6 +506,7 @@ struct symbolic_step_memo {
   // The scratch of remembered_split: what each case leaves to the cases below it, and the
   // cases waiting, each as the state it starts from, the cube it adds and its condition.
   struct split_state {
+    std::size_t waiting = 0;  // its cases still in the queue
     std::vector<signed char> values;
     std::vector<std::size_t> open;  // dependency places still open, in dependency order
     literal_list decided;           // literals decided below the state
@@ -517,6 +518,7 @@ struct symbolic_step_memo {
   };
   std::vector<split_state> split_states;
   std::vector<split_pending> split_queue;
+  std::vector<std::size_t> free_split_states;
   std::vector<std::size_t> case_open;
   literal_list case_decided;
   std::vector<std::uint32_t> case_changed;  // by dependency place: stamp of the last change
@@ -746,16 +748,27 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
   bddpp_manager* m = a.manager_associe();
   // The states of the split live in the memo's arena, the cases waiting in its queue; both
   // keep their storage from one step to the next, so a split allocates nothing in the
-  // usual case. The cases are rewritten in place for the same reason.
+  // usual case. The cases are rewritten in place for the same reason. A state whose cases
+  // have all left the queue is free for another, and the queue drops the cases it is done
+  // with: a split with hundreds of thousands of cases holds only the states and cases still
+  // waiting, not all it ever made.
   std::vector<symbolic_step_memo::split_state>& states = memo.split_states;
   std::vector<symbolic_step_memo::split_pending>& queue = memo.split_queue;
+  std::vector<std::size_t>& free_states = memo.free_split_states;
   std::size_t states_used = 0, cases_made = 0;
+  free_states.clear();
   auto new_state = [&]() -> std::size_t {
+    if (!free_states.empty()) {
+      const std::size_t reused = free_states.back();
+      free_states.pop_back();
+      return reused;
+    }
     if (states_used == states.size()) states.emplace_back();
     return states_used++;
   };
   {
     symbolic_step_memo::split_state& root = states[new_state()];
+    root.waiting = 1;
     root.values = memo.values;
     root.open.clear();
     root.decided.clear();
@@ -774,6 +787,10 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
     for (std::size_t r : memo.readers_of[v]) changed[r] = memo.case_stamp;
   };
   for (std::size_t head = 0; head < queue.size(); ++head) {
+    if (head >= 4096 && 2 * head >= queue.size()) {
+      queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+      head = 0;
+    }
     const std::size_t parent = queue[head].parent;
     const bdd added = std::move(queue[head].added);
     const bdd cond = std::move(queue[head].cond);
@@ -825,6 +842,7 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
               values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == literal_free)
             out.undecided.push_back(note.first);
       }
+      if (--states[parent].waiting == 0) free_states.push_back(parent);
       continue;
     }
     if (!first_changed) {  // its form is its parent's: made again for the split
@@ -837,12 +855,15 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
     states[below].open.assign(open.begin(), open.end());
     states[below].decided.assign(decided.begin(), decided.end());
     queue.push_back({below, d, m->Bdd_and(d, cond)});
+    states[below].waiting = 1;
     bdd rest = m->Bdd_not(d);
     while (!m->Bdd_is_zero_tautologic(rest)) {
       bdd cube = m->Bdd_satisfy(rest);
       rest = m->Bdd_and(rest, m->Bdd_not(cube));
       queue.push_back({below, cube, m->Bdd_and(cube, cond)});
+      ++states[below].waiting;
     }
+    if (--states[parent].waiting == 0) free_states.push_back(parent);
   }
   queue.clear();
   cases.resize(cases_made);
@@ -1008,6 +1029,13 @@ void assemble_literals(b_automaton& a, const literal_list& base,
   cases.cond.clear();
   cases.literals.clear();
   cases.first.assign(1, 0);
+  // Reserved at once: grown by doubling, a step of a million cases would hold up to twice
+  // its literals.
+  std::size_t literals = 0;
+  for (const split_case& s : split) literals += s.decided.size();
+  cases.literals.reserve(literals);
+  cases.cond.reserve(split.size());
+  cases.first.reserve(split.size() + 1);
   for (const split_case& s : split) {
     cases.cond.push_back(s.cond);
     const std::size_t at = cases.literals.size();
