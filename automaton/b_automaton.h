@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -82,6 +83,24 @@ struct b_autom_case {
   bdd outs;
 };
 
+// A literal of a step's cases in four bytes, its variable index times two plus its value: a
+// step can have hundreds of thousands of cases of hundreds of literals each. Ordered by
+// variable, then value.
+class step_literal {
+ public:
+  step_literal() = default;
+  step_literal(long var, int value)
+      : bits_(static_cast<std::uint32_t>(var) << 1 | static_cast<std::uint32_t>(value != 0)) {}
+  long var() const { return static_cast<long>(bits_ >> 1); }
+  int value() const { return static_cast<int>(bits_ & 1); }
+  std::pair<long, int> as_pair() const { return {var(), value()}; }
+  friend bool operator<(step_literal a, step_literal b) { return a.bits_ < b.bits_; }
+  friend bool operator==(step_literal a, step_literal b) { return a.bits_ == b.bits_; }
+
+ private:
+  std::uint32_t bits_ = 0;
+};
+
 // The cases of one symbolic step as literals, for an exploration that keeps states as
 // valuations and would otherwise turn every next-state cube back into one. The literals
 // (variable index, value) of case k are those of `base`, which the state alone decides and
@@ -92,12 +111,12 @@ struct b_autom_case {
 struct b_autom_literal_cases {
   std::vector<std::pair<long, int>> base;
   std::vector<bdd> cond;
-  std::vector<std::pair<long, int>> literals;
+  std::vector<step_literal> literals;
   std::vector<std::size_t> first;  // one more entry than cond
 
   std::size_t size() const { return cond.size(); }
-  const std::pair<long, int>* begin_of(std::size_t k) const { return literals.data() + first[k]; }
-  const std::pair<long, int>* end_of(std::size_t k) const { return literals.data() + first[k + 1]; }
+  const step_literal* begin_of(std::size_t k) const { return literals.data() + first[k]; }
+  const step_literal* end_of(std::size_t k) const { return literals.data() + first[k + 1]; }
 };
 
 struct symbolic_step_memo;  // what the symbolic steps of one automaton share

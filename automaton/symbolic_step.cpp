@@ -86,12 +86,14 @@ struct state_reduction {
   literal_list decided;  // next-state and output literals decided by the state
 };
 
+using step_literals = std::vector<step_literal>;
+
 // One case of the split, without what the state decided: the condition, the literals decided
 // below the state, and the "no possible evaluation" notes of the variables left without one
 // (next-state k as k, output k as -1 - k, in the order they are shown).
 struct split_case {
   bdd cond;
-  literal_list decided;
+  step_literals decided;
   std::vector<long> undecided;
 };
 
@@ -112,7 +114,7 @@ struct pending_case {
   std::shared_ptr<const case_equations> parent;  // shared by the siblings of one split
   bdd cube;                                      // restriction still to apply
   bdd cond;                                      // input condition of the case
-  literal_list decided;  // next-state and output literals decided below the state
+  step_literals decided;  // next-state and output literals decided below the state
 };
 
 // Reader lists of the split, kept between steps of this thread (one step runs at a time) so
@@ -247,7 +249,7 @@ class symbolic_split {
  private:
   // Restricts the equations that read a variable of `cube`, then substitutes the constants
   // this made into their readers, until none is left.
-  void restrict_case(case_equations& eqs, const bdd& cube, literal_list& decided) {
+  void restrict_case(case_equations& eqs, const bdd& cube, step_literals& decided) {
     if (m_->Bdd_is_one_tautologic(cube)) return;
     std::vector<long> constants;
     auto reduce_readers = [&](long var, const bdd& by) {
@@ -386,7 +388,7 @@ void assemble(b_automaton& a, const literal_list& base, const std::vector<split_
   for (const split_case& s : split) {
     next.clear();
     outs.clear();
-    for (const auto& literal : s.decided) (literal.first < n ? next : outs).push_back(literal);
+    for (step_literal l : s.decided) (l.var() < n ? next : outs).push_back(l.as_pair());
     cases.push_back({s.cond, next_cubes.cube_with(next), out_cubes.cube_with(outs)});
     note_undecided(a, s);
   }
@@ -509,7 +511,7 @@ struct symbolic_step_memo {
     std::size_t waiting = 0;  // its cases still in the queue
     std::vector<signed char> values;
     std::vector<std::size_t> open;  // dependency places still open, in dependency order
-    literal_list decided;           // literals decided below the state
+    step_literals decided;        // literals decided below the state
   };
   struct split_pending {
     std::size_t parent;
@@ -520,7 +522,7 @@ struct symbolic_step_memo {
   std::vector<split_pending> split_queue;
   std::vector<std::size_t> free_split_states;
   std::vector<std::size_t> case_open;
-  literal_list case_decided;
+  step_literals case_decided;
   std::vector<std::uint32_t> case_changed;  // by dependency place: stamp of the last change
   std::uint32_t case_stamp = 0;
 
@@ -779,7 +781,7 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
   queue.clear();
   queue.push_back({0, one, one});
   std::vector<signed char>& values = memo.case_values;
-  literal_list& decided = memo.case_decided;
+  step_literals& decided = memo.case_decided;
   std::vector<std::size_t>& open = memo.case_open;
   // changed[p] == stamp: equation p reads a variable that the current case changed.
   std::vector<std::uint32_t>& changed = memo.case_changed;

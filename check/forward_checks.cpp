@@ -246,10 +246,15 @@ void word_literals(std::uint32_t word, long latches, std::vector<std::pair<long,
   for (long i = 0; i < latches; ++i) out.emplace_back(i, static_cast<int>(word >> i & 1));
 }
 
-// Value the case gives the output variable `var`: 1, 0, or -1 when it has no literal of it.
+// Value the literals give the output variable `var`: 1, 0, or -1 when they have no literal of
+// it. The state's literals are pairs, a case's own are step literals.
 int output_value(const std::pair<long, int>* begin, const std::pair<long, int>* end, long var) {
   const auto* at = std::lower_bound(begin, end, std::make_pair(var, 0));
   return at != end && at->first == var ? (at->second != 0 ? 1 : 0) : -1;
+}
+int output_value(const step_literal* begin, const step_literal* end, long var) {
+  const auto* at = std::lower_bound(begin, end, step_literal(var, 0));
+  return at != end && at->var() == var ? at->value() : -1;
 }
 
 }  // namespace
@@ -311,23 +316,23 @@ check_stats forward_check(const forward_property& property, const std::string& r
     // The cube of a case's literals from `from` on (0: its next state, 1: its outputs).
     auto case_cube = [&](std::size_t k, int from) {
       literals.clear();
-      auto add_run = [&](const std::pair<long, int>* b, const std::pair<long, int>* e) {
-        const auto* split = std::lower_bound(b, e, std::make_pair(latches, 0));
-        if (from == 0)
-          literals.insert(literals.end(), b, split);
-        else
-          literals.insert(literals.end(), split, e);
-      };
-      add_run(base.data(), base.data() + base.size());
-      add_run(cases.begin_of(k), cases.end_of(k));
+      const auto base_split = base.data() + base_fixed;
+      if (from == 0)
+        literals.insert(literals.end(), base.data(), base_split);
+      else
+        literals.insert(literals.end(), base_split, base.data() + base.size());
+      const step_literal* b = cases.begin_of(k);
+      const step_literal* e = cases.end_of(k);
+      const step_literal* split = std::lower_bound(b, e, step_literal(latches, 0));
+      for (const step_literal* l = from == 0 ? b : split; l != (from == 0 ? split : e); ++l)
+        literals.push_back(l->as_pair());
       return Bdd_cube_of_literals(*m, literals);
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
-      const std::pair<long, int>* begin = cases.begin_of(k);
-      const std::pair<long, int>* end = cases.end_of(k);
+      const step_literal* begin = cases.begin_of(k);
+      const step_literal* end = cases.end_of(k);
       // Next-state literals (on the latches) come before the outputs'.
-      const std::pair<long, int>* outputs_begin =
-          std::lower_bound(begin, end, std::make_pair(latches, 0));
+      const step_literal* outputs_begin = std::lower_bound(begin, end, step_literal(latches, 0));
       const bdd& cond = cases.cond[k];
       int value = base_value >= 0 ? base_value : output_value(outputs_begin, end, output_index_var);
       bool of_interest = property.always ? value != property.wanted : value == property.wanted;
@@ -356,8 +361,8 @@ check_stats forward_check(const forward_property& property, const std::string& r
       }
       if (base_fixed + (outputs_begin - begin) == latches && reached.as_words()) {
         std::uint32_t next = base_word;
-        for (const auto* l = begin; l != outputs_begin; ++l)
-          next |= static_cast<std::uint32_t>(l->second != 0) << l->first;
+        for (const step_literal* l = begin; l != outputs_begin; ++l)
+          next |= static_cast<std::uint32_t>(l->value()) << l->var();
         if (reached.contains_word(next)) continue;
         reached.add_word();
         queue.push_word(tree.add(step, cond, case_cube(k, 1)), next);

@@ -289,7 +289,9 @@ TEST(symbolic_step, LiteralCasesAreTheCubeCasesAsLiterals) {
         for (std::size_t k = 0; k < cases.size(); ++k) {
           EXPECT_EQ(form->cond[k], cases[k].cond) << round << " case " << k;
           std::vector<std::pair<long, int>> next, outs;
-          own.assign(form->begin_of(k), form->end_of(k));
+          own.clear();
+          for (const step_literal* l = form->begin_of(k); l != form->end_of(k); ++l)
+            own.push_back(l->as_pair());
           using literal_list = std::vector<std::pair<long, int>>;
           for (const literal_list* run : {&form->base, static_cast<const literal_list*>(&own)}) {
             EXPECT_TRUE(std::is_sorted(run->begin(), run->end())) << round;
