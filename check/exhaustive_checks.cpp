@@ -1,7 +1,9 @@
 // Exhaustive exists checks: every path without a repeated state, explored with
 // the concrete step on the input cubes that the input sensitivity gives.
+#include <algorithm>
 #include <deque>
 #include <iostream>
+#include <list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -27,6 +29,14 @@ class concrete_stepper {
         variables(static_cast<size_t>(wood->Nb_bdd_vars())) {}
 
   size_t size() const { return variables; }
+
+  // Takes the forest's equation order for the steps that follow: taken once per explored
+  // state rather than once per transition, where sorting the equations cost more than
+  // evaluating them.
+  void take_order() {
+    const std::list<long> sorted = wood->earliest_sort();
+    order.assign(sorted.begin(), sorted.end());
+  }
 
   // Calls `on_transition(cube, next_values)` for every refined cube of
   // `input_cube` under `state`, the cube with the split variable at 1 first.
@@ -66,7 +76,7 @@ class concrete_stepper {
   }
 
   int step(int* in, int report, int* out) {
-    return automaton->evaluation_etat_suivant(in, report, out);
+    return automaton->evaluation_etat_suivant(order, in, report, out);
   }
 
   // The lowest-index variable without an equation, still unknown in `current`,
@@ -92,6 +102,7 @@ class concrete_stepper {
   bddpp_manager* m;
   Bddexpressionwood* wood;
   size_t variables;
+  std::vector<long> order;
 };
 
 }  // namespace
@@ -132,8 +143,16 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
   std::deque<FSM_context> queue;
   queue.push_back(start);
 
+  // Collected once the node map has doubled since the last collection: a collection per
+  // path walked the whole map for the few nodes each path leaves.
+  std::size_t nodes_after_gc = 0;
+  std::vector<int> next_latches(stepper.size(), literal_free);  // a next state's values
   while (!queue.empty() && !bounds.stop()) {
-    m->Bdd_gc();
+    if (m->map.size() >= 2 * nodes_after_gc) {
+      m->Bdd_gc();
+      nodes_after_gc = std::max<std::size_t>(m->map.size(), 1 << 12);
+    }
+    stepper.take_order();
     FSM_context path = std::move(queue.front());
     queue.pop_front();
     bdd state = path.last_state();
@@ -142,7 +161,8 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
     auto on_transition = [&](const bdd& cube, int* next) {
       if (bounds.stopped()) return;
       FSM_context extended = path;
-      bdd next_state = m->Bdd_keep_first_variables(m->Literals_to_bdd(next), state_vars);
+      std::copy(next, next + state_vars, next_latches.begin());
+      const bdd next_state = m->Literals_to_bdd(next_latches.data());
       extended.add_trans(cube, internal_b_automaton_filtre_sorties(m, next, output_names),
                          next_state);
       if (output_var >= 0 && next[output_var] == property.wanted) {
