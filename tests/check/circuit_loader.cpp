@@ -28,6 +28,14 @@ blif_circuit load_blif_text(const std::string& text, std::string* messages) {
   return circuit;
 }
 
+std::string table_chain_blif(int depth, const std::string& last_row) {
+  std::string blif = ".model chain\n.inputs a\n.outputs y\n.names a c0\n1 1\n";
+  for (int k = 1; k < depth; ++k)
+    blif += ".names c" + std::to_string(k - 1) + " c" + std::to_string(k) + "\n1 1\n";
+  blif += ".names c" + std::to_string(depth - 1) + " y\n" + last_row + "\n.end\n";
+  return blif;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

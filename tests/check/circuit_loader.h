@@ -18,4 +18,9 @@ const diag_sink& quiet_sink();
 
 std::string read_file(const std::string& path);
 
+// Output y reads input a through `depth` tables in a row: buffers, then a last table
+// with the row `last_row` ("1 1" copies a, "0 1" inverts it). Deep enough, it tells
+// whether an engine walks the tables with one call frame each.
+std::string table_chain_blif(int depth, const std::string& last_row);
+
 }  // namespace check_testing

@@ -150,15 +150,10 @@ TEST(sat_engine, a_passed_deadline_gives_unknown) {
   EXPECT_FALSE(r.reason.empty());
 }
 
-// y copies the input a through 60,000 tables in a row: the graph is built without
+// y inverts the input a through 60,000 tables in a row: the graph is built without
 // one call frame per table.
 TEST(sat_engine, a_chain_of_tables_deeper_than_the_call_stack) {
-  constexpr int depth = 60'000;
-  std::string blif = ".model chain\n.inputs a\n.outputs y\n.names a c0\n1 1\n";
-  for (int k = 1; k < depth; ++k)
-    blif += ".names c" + std::to_string(k - 1) + " c" + std::to_string(k) + "\n1 1\n";
-  blif += ".names c" + std::to_string(depth - 1) + " y\n0 1\n.end\n";
-  blif_circuit loaded = load_blif_text(blif);
+  blif_circuit loaded = load_blif_text(check_testing::table_chain_blif(60'000, "0 1"));
   ASSERT_TRUE(loaded.ok());
   const property_result r =
       sat_check(*loaded.automaton, 0, property_kind::always_true, run_control{}, {});

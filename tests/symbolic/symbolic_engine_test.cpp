@@ -180,12 +180,7 @@ TEST(symbolic_engine, a_combinational_loop_gives_an_unknown_verdict_and_a_reason
 // y copies the input a through 40,000 tables in a row: deeper than the call stack
 // would allow one frame per table.
 TEST(symbolic_engine, a_chain_of_tables_deeper_than_the_call_stack) {
-  constexpr int depth = 40'000;
-  std::string blif = ".model chain\n.inputs a\n.outputs y\n.names a c0\n1 1\n";
-  for (int k = 1; k < depth; ++k)
-    blif += ".names c" + std::to_string(k - 1) + " c" + std::to_string(k) + "\n1 1\n";
-  blif += ".names c" + std::to_string(depth - 1) + " y\n1 1\n.end\n";
-  blif_circuit c = check_testing::load_blif_text(blif);
+  blif_circuit c = check_testing::load_blif_text(check_testing::table_chain_blif(40'000, "1 1"));
   ASSERT_TRUE(c.ok());
   const property_result r =
       symbolic_check(*c.automaton, 0, property_kind::exists_false, run_control{});
