@@ -1,32 +1,12 @@
 // Initial state and the concrete next-state step.
 #include "automaton/b_automaton.h"
+#include "bdd/bdd_cube_walk.h"
 
 namespace {
 
 // Sum-of-products text of the concrete step's messages.
 std::string step_text(bddpp_manager* m, const bdd& f) {
   return m->Print_sop_to_String_pref_suff("+", ".", "!", "", f, "", "", 1);
-}
-
-// The value of f where the fixed entries of `values` lead from its root to a constant;
-// literal_free as soon as the path meets a free entry. A step's equations mostly read fixed
-// values only: this walk decides them without the manager's general evaluation, which also
-// looks past free entries and is asked in that case.
-int follow_fixed(const bddpp_manager* m, const bdd& f, const int* values) {
-  const bdd_node* n = f.node;
-  int link = f.link_type;
-  while (n != m->node_one) {
-    const int v = values[m->index_of_id[static_cast<std::size_t>(n->id)]];
-    if (v == 1) {
-      n = n->then_node;
-    } else if (v == 0) {
-      link *= n->else_link_type;
-      n = n->else_node;
-    } else {
-      return literal_free;
-    }
-  }
-  return link == bdd_link_normal ? 1 : 0;
 }
 
 }  // namespace
@@ -77,7 +57,7 @@ int b_automaton::evaluation_etat_suivant(const std::vector<long>& order, int* in
     Bddexpression* e = wood->equation(v);
     int b = literal_free;
     if (e->bddexp.node != nullptr) {
-      b = follow_fixed(m, e->bddexp, out);
+      b = Bdd_follow_values(*m, e->bddexp, out);
       if (b == literal_free) b = m->Bdd_eval_for_literal(e->bddexp, out);
     }
     out[v] = b;

@@ -688,31 +688,13 @@ bool write_cube(bddpp_manager* m, const bdd& state, const std::vector<signed cha
   return write_cube(m, state, defined, values, [](std::size_t) {});
 }
 
-// The value of f once the fixed values are followed from its root: 0 or 1 when they lead to
-// a constant, literal_free when they reach a variable without a value.
-int follow_values(bddpp_manager* m, const bdd& f, const std::vector<signed char>& values) {
-  bdd_node* n = f.node;
-  int link = f.link_type;
-  while (n != m->node_one) {
-    const int v = values[m->index_of_id[n->id]];
-    if (v == literal_free) return literal_free;
-    if (v == 1) {
-      n = n->then_node;
-    } else {
-      link *= n->else_link_type;
-      n = n->else_node;
-    }
-  }
-  return link == bdd_link_normal ? 1 : 0;
-}
-
 // The right-hand side of the equation at dependency place p simplified under `values`:
 // its cofactor by the values its support takes, remembered under those values. Sets `value`
 // to 0 or 1 when that is a constant, literal_free otherwise.
 void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
               const std::vector<signed char>& values, bdd& exp, int& value) {
   const symbolic_step_memo::equation& q = memo.by_dependency[p];
-  value = follow_values(m, q.source, values);
+  value = Bdd_follow_values(*m, q.source, values.data());
   if (value != literal_free) {
     exp = bdd();
     return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bdd/bdd.h"
+#include "bdd/bdd_literals.h"
 
 // Appends the literals of the cube f in increasing index order, joined by
 // op_and, a negated one between op_not and op_not_close; "1" for the constant
@@ -21,3 +22,25 @@ int Bdd_cube_imply(bddpp_manager& m, const bdd& cube, const bdd& g);
 // variable and 0 for its negation. Sorts `literals`; an index given with both
 // values gives the constant false.
 bdd Bdd_cube_of_literals(bddpp_manager& m, std::vector<std::pair<long, int>>& literals);
+
+// The value of f where the fixed entries of `values` (by variable index: 0 or 1; anything
+// else is no value) lead from its root: 0 or 1 at a constant, literal_free at the first
+// variable without a value. A concrete step's equations mostly read fixed values only:
+// this walk of one path decides them without any operation.
+template <class Value>
+int Bdd_follow_values(const bddpp_manager& m, const bdd& f, const Value* values) {
+  const bdd_node* n = f.node;
+  int link = f.link_type;
+  while (n != m.node_one) {
+    const Value v = values[m.index_of_id[static_cast<std::size_t>(n->id)]];
+    if (v == 1) {
+      n = n->then_node;
+    } else if (v == 0) {
+      link *= n->else_link_type;
+      n = n->else_node;
+    } else {
+      return literal_free;
+    }
+  }
+  return link == bdd_link_normal ? 1 : 0;
+}
