@@ -959,7 +959,7 @@ const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_me
   std::size_t literals = 0;
   for (const split_case& c : cases) literals += c.decided.size() + c.undecided.size();
   if (literals > max_kept_literals) return &cases;
-  if (memo.kept_literals + literals > max_kept_literals) {
+  if (memo.splits.size() >= max_splits || memo.kept_literals + literals > max_kept_literals) {
     memo.splits.clear();
     memo.kept_literals = 0;
   }
@@ -970,10 +970,6 @@ const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_me
     if (exp.node != nullptr) entry.held.push_back(exp);
   }
   entry.cases = std::move(cases);
-  if (memo.splits.size() >= max_splits) {
-    memo.splits.clear();
-    memo.kept_literals = literals;
-  }
   return &memo.splits.emplace(memo.key, std::move(entry)).first->second.cases;
 }
 
