@@ -324,8 +324,9 @@ check_stats forward_check(const forward_property& property, const std::string& r
       const step_literal* b = cases.begin_of(k);
       const step_literal* e = cases.end_of(k);
       const step_literal* split = std::lower_bound(b, e, step_literal(latches, 0));
-      for (const step_literal* l = from == 0 ? b : split; l != (from == 0 ? split : e); ++l)
-        literals.push_back(l->as_pair());
+      const step_literal* first = from == 0 ? b : split;
+      const step_literal* last = from == 0 ? split : e;
+      for (const step_literal* l = first; l != last; ++l) literals.push_back(l->as_pair());
       return Bdd_cube_of_literals(*m, literals);
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
