@@ -7,7 +7,6 @@
 #include <memory>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 class report_file_buffer : public std::streambuf {
  public:
