@@ -15,8 +15,11 @@
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
+#include "automaton/property_target.h"
 #include "blif/blif_read.h"
 #include "check/check_facts.h"
+#include "netlist/sequential_netlist.h"
+#include "netlist/trace_replay.h"
 
 namespace {
 
@@ -166,24 +169,19 @@ property_kind property_of_check(check_kind kind) { return facts_of(kind).propert
 
 // True when `run` is a run of the circuit whose last step shows the case the
 // check looks for on output `output_index`.
-bool is_case_run(b_automaton& automaton, const circuit_trace& run, int output_index,
+bool is_case_run(const sequential_netlist& netlist, const circuit_trace& run, int output_index,
                  check_kind kind) {
-  if (run.steps.empty() || !replay_trace(automaton, run).empty()) return false;
+  if (run.steps.empty() || !replay_trace(netlist, run).empty()) return false;
   const std::vector<std::int8_t>& outputs = run.steps.back().outputs;
   const std::int8_t value =
       static_cast<std::size_t>(output_index) < outputs.size() ? outputs[output_index] : literal_free;
-  switch (property_of_check(kind)) {
-    case property_kind::always_true: return value != 1;
-    case property_kind::always_false: return value != 0;
-    case property_kind::exists_true: return value == 1;
-    case property_kind::exists_false: return value == 0;
-  }
-  return false;
+  return shows_target(property_of_check(kind), value);
 }
 
 // Writes the witness of a check into the witness folder once it replays on the
 // circuit; the file's path, or nothing after a message.
-std::optional<std::string> write_witness(const batch_options& options, b_automaton& automaton,
+std::optional<std::string> write_witness(const batch_options& options,
+                                         const sequential_netlist& netlist,
                                          const std::string& output, check_kind kind,
                                          const circuit_trace& witness, std::ostream& messages) {
   const std::string circuit = std::filesystem::path(circuit_path(options)).filename().string();
@@ -191,13 +189,13 @@ std::optional<std::string> write_witness(const batch_options& options, b_automat
       (std::filesystem::path(*options.vcd_dir) /
        (circuit + "." + output + "." + check_option_name(kind) + ".vcd"))
           .string();
-  const std::string differs = replay_trace(automaton, witness);
+  const std::string differs = replay_trace(netlist, witness);
   if (!differs.empty()) {
     messages << "quorvane-check: the witness of " << output << " " << check_option_name(kind)
              << " is not a run of the circuit (" << differs << "); no file written" << std::endl;
     return std::nullopt;
   }
-  const std::string error = write_vcd_file(path, circuit, trace_signals_of(automaton), witness);
+  const std::string error = write_vcd_file(path, circuit, trace_signals_of(netlist), witness);
   if (!error.empty()) {
     messages << "quorvane-check: cannot write the witness file " << path << ": " << error
              << std::endl;
@@ -294,7 +292,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         run = stats.witness;
         // The explicit backward check reports passes, not a path; a path through
         // latches that no table feeds may ask of a state what no input gives.
-        if (!run || !is_case_run(*automaton, *run, k, kind)) {
+        if (!run || !is_case_run(engines.netlist_for(*automaton), *run, k, kind)) {
           run = engines.witness_of(*automaton, k, property_of_check(kind), params.control);
         }
         if (!run) {
@@ -304,7 +302,8 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         }
       }
       if (options.vcd_dir && run) {
-        witness = write_witness(options, *automaton, output, kind, *run, messages);
+        witness = write_witness(options, engines.netlist_for(*automaton), output, kind, *run,
+                                messages);
         if (!witness) status = combined_status(status, batch_error);
       }
       print_result(options, output, kind, result, report, witness, out);

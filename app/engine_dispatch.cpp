@@ -7,6 +7,7 @@
 #include "check/check_facts.h"
 #include "check/result_report.h"
 #include "check/witness_report.h"
+#include "netlist/sequential_netlist.h"
 #include "sat/sat_check.h"
 #include "symbolic/symbolic_engine.h"
 
@@ -44,14 +45,15 @@ engine_dispatch::~engine_dispatch() = default;
 void engine_dispatch::forget_circuit() {
   symbolic_.reset();
   sat_.reset();
-  symbolic_for_ = nullptr;
+  netlist_.reset();
+  kept_for_ = nullptr;
   symbolic_spent_ = 0;
   sat_spent_ = 0;
 }
 
 property_result engine_dispatch::sat_answer(b_automaton& automaton, int output_index,
                                             property_kind kind, const run_control& control) {
-  if (!sat_) sat_ = std::make_unique<sat_engine>(automaton, sat_params{});
+  if (!sat_) sat_ = std::make_unique<sat_engine>(netlist_for(automaton), sat_params{});
   return sat_->check(output_index, kind, control);
 }
 
@@ -114,12 +116,18 @@ engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst
   return result;
 }
 
-symbolic_engine& engine_dispatch::symbolic_for(b_automaton& automaton) {
-  if (symbolic_for_ != &automaton) {
+const sequential_netlist& engine_dispatch::netlist_for(b_automaton& automaton) {
+  if (kept_for_ != &automaton) {
     forget_circuit();
-    symbolic_ = std::make_unique<symbolic_engine>(automaton);
-    symbolic_for_ = &automaton;
+    netlist_ = std::make_unique<sequential_netlist>(automaton);
+    kept_for_ = &automaton;
   }
+  return *netlist_;
+}
+
+symbolic_engine& engine_dispatch::symbolic_for(b_automaton& automaton) {
+  const sequential_netlist& netlist = netlist_for(automaton);
+  if (!symbolic_) symbolic_ = std::make_unique<symbolic_engine>(netlist);
   return *symbolic_;
 }
 
@@ -136,10 +144,17 @@ std::optional<circuit_trace> engine_dispatch::witness_of(b_automaton& automaton,
 engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& rst_path,
                                                   b_automaton& automaton, int output_index,
                                                   const run_control& control) {
-  symbolic_for(automaton);
+  try {
+    symbolic_for(automaton);
+  } catch (const combinational_loop& loop) {  // the programs refuse such circuits on reading
+    engine_check_result refused;
+    refused.stats.unknown = true;
+    refused.stats.stopped_by = loop.what();
+    return refused;
+  }
   exploration_clock clock;
   const property_kind property = facts_of(kind).property;
-  engine_report report(rst_path, automaton, output_index, property,
+  engine_report report(rst_path, *netlist_, output_index, property,
                        kind == check_kind::backward_always_false);
   engine_check_result result;
   std::optional<property_result> answer;
@@ -162,6 +177,6 @@ engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::st
   result.stats.witness = answer->witness;
   if (!answer->reachable_states.empty()) result.states = answer->reachable_states;
   result.stats.report_written =
-      report.write(automaton, *answer, clock.whole_seconds(), &result.stats.report_error);
+      report.write(*netlist_, *answer, clock.whole_seconds(), &result.stats.report_error);
   return result;
 }

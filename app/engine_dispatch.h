@@ -10,6 +10,7 @@
 #include "check/checks.h"
 
 class b_automaton;
+class sequential_netlist;
 class symbolic_engine;
 class sat_engine;
 
@@ -45,6 +46,9 @@ class engine_dispatch {
   // backward check answers with passes: its waveform comes from here.
   std::optional<circuit_trace> witness_of(b_automaton& automaton, int output_index,
                                           property_kind kind, const run_control& control);
+  // The netlist of `automaton`, made at its first check and kept with what the engines
+  // learnt. Throws combinational_loop for tables that read each other in a loop.
+  const sequential_netlist& netlist_for(b_automaton& automaton);
   // Drops what was kept of the current circuit (before it is released).
   void forget_circuit();
   engine_choice choice() const { return choice_; }
@@ -61,9 +65,11 @@ class engine_dispatch {
                              const run_control& control);
 
   engine_choice choice_;
+  // Declared before the engines, which borrow it, so that it goes after them.
+  std::unique_ptr<sequential_netlist> netlist_;
   std::unique_ptr<symbolic_engine> symbolic_;
   std::unique_ptr<sat_engine> sat_;
-  b_automaton* symbolic_for_ = nullptr;
+  b_automaton* kept_for_ = nullptr;  // the circuit the netlist and the engines belong to
   // `auto`: the first turn of a question, and the time each engine spent on the circuit.
   static constexpr double first_slice_seconds = 0.5;
   double symbolic_spent_ = 0;

@@ -66,7 +66,10 @@ quorvane_shell::quorvane_shell(shell_seam seam)
   if (!seam_.diagnostics.on_alert) seam_.diagnostics.on_alert = seam_.show_alert;
 }
 
-quorvane_shell::~quorvane_shell() = default;
+quorvane_shell::~quorvane_shell() {
+  // What the engines kept of the circuit holds functions of its manager: it goes first.
+  engines_->forget_circuit();
+}
 
 void quorvane_shell::start() {
   window_.computing_visible = false;

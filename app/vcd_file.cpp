@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "app/version.h"
-#include "automaton/b_automaton.h"
+#include "netlist/sequential_netlist.h"
 
 namespace {
 
@@ -47,13 +47,12 @@ std::vector<std::int8_t> step_values(const trace_step& step, const trace_signals
 
 }  // namespace
 
-trace_signals trace_signals_of(const b_automaton& automaton) {
+trace_signals trace_signals_of(const sequential_netlist& netlist) {
   trace_signals signals;
-  for (int k = 0; k < automaton.nb_inputs(); ++k) signals.inputs.push_back(automaton.nom_input(k));
-  for (const std::string& name : automaton.state_vars_list()) signals.latches.push_back(name);
-  for (int k = 0; k < automaton.nb_outputs(); ++k) signals.outputs.push_back(automaton.nom_output(k));
-  for (long v : free_signal_indices(automaton))
-    signals.free.push_back(automaton.manager_associe()->Name_var_by_index(v));
+  for (long k = 0; k < netlist.input_count(); ++k) signals.inputs.push_back(netlist.input_name(k));
+  for (long k = 0; k < netlist.latch_count(); ++k) signals.latches.push_back(netlist.latch_name(k));
+  for (long k = 0; k < netlist.output_count(); ++k) signals.outputs.push_back(netlist.output_name(k));
+  for (long v : netlist.free_signals()) signals.free.push_back(netlist.name(v));
   return signals;
 }
 

@@ -7,19 +7,19 @@
 
 #include "automaton/trace.h"
 
-class b_automaton;
+class sequential_netlist;
 
 // The signals of a run, in the orders of a circuit_trace's vectors.
 struct trace_signals {
   std::vector<std::string> inputs;
   std::vector<std::string> latches;  // the latch outputs (the state), in latch order
   std::vector<std::string> outputs;
-  // Signals read but never defined (free_signal_indices), shown with the inputs:
+  // Signals read but never defined (the netlist's free signals), shown with the inputs:
   // a run chooses their values as it chooses the inputs'.
   std::vector<std::string> free;
 };
 
-trace_signals trace_signals_of(const b_automaton& automaton);
+trace_signals trace_signals_of(const sequential_netlist& netlist);
 
 // Writes `trace` as one module named after `circuit` (characters other than
 // letters and digits become "_") with a clock and three scopes,

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "automaton/circuit_layout.h"
 #include "bdd/bdd.h"
 #include "expr/bddexpression.h"
 
@@ -137,6 +138,7 @@ class b_automaton {
   int nb_inputs() const { return n_inputs; }
   int nb_outputs() const { return n_outputs; }
   int nb_locals() const { return n_locals; }
+  circuit_layout layout() const { return {n_state_vars, n_inputs, n_outputs, n_locals}; }
   std::string nom_input(int k) const;   // "?" with a message when out of range
   std::string nom_output(int k) const;  // "?" with a message when out of range
   std::list<std::string> state_vars_list() const;

@@ -14,45 +14,61 @@
 #include "check/progress_meter.h"
 #include "check/result_report.h"
 #include "check/run_bounds.h"
-#include "expr/bddexpression.h"
+#include "netlist/sequential_netlist.h"
 
 namespace {
 
-// Every defined signal expressed over the state variables, the inputs and the
-// signals without an equation, by substituting equations into their readers.
+// Every defined signal expressed over the state variables, the inputs and the free signals,
+// by substituting each table's fanins by their own functions, fanin by fanin in increasing
+// index order. The tables being substituted are kept on a stack of our own: a chain of tables
+// can be far deeper than the call stack.
 class flattened_equations {
  public:
-  flattened_equations(bddpp_manager* m, Bddexpressionwood* wood)
-      : m(m),
-        wood(wood),
-        status(static_cast<size_t>(wood->Nb_bdd_vars()), pending),
-        functions(static_cast<size_t>(wood->Nb_bdd_vars())) {}
+  explicit flattened_equations(const sequential_netlist& netlist)
+      : netlist(netlist),
+        m(netlist.manager()),
+        done(static_cast<std::size_t>(netlist.variables()), 0),
+        functions(static_cast<std::size_t>(netlist.variables())) {}
 
-  // The function of variable v; a variable without an equation stands for itself.
-  bdd function_of(long v) { return function_rec(v); }
-
- private:
-  enum visit { pending, in_progress, done };
-
-  bdd function_rec(long v) {
-    size_t slot = static_cast<size_t>(v);
-    Bddexpression* e = wood->equation(v);
-    if (e == nullptr || status[slot] == in_progress) return m->Bdd_var_by_index(v);
-    if (status[slot] == done) return functions[slot];
-    status[slot] = in_progress;
-    bdd f = e->bddexp;
-    for (long d : m->set_of_index_depend_on(f)) {
-      if (d == v || wood->equation(d) == nullptr) continue;
-      f = m->Bdd_compose(f, m->Bdd_var_by_index(d), function_rec(d));
+  // The function of variable v; a variable without a table stands for itself.
+  bdd function_of(long v) {
+    if (netlist.table(v) == nullptr) return m.Bdd_var_by_index(v);
+    if (done[static_cast<std::size_t>(v)] != 0) return functions[static_cast<std::size_t>(v)];
+    struct frame {
+      long signal;
+      bdd function;     // the table with the fanins before `next` substituted
+      std::size_t next;  // place in the signal's fanins
+    };
+    std::vector<frame> stack{{v, *netlist.table(v), 0}};
+    while (!stack.empty()) {
+      frame& top = stack.back();
+      const std::vector<long>& fanins = netlist.fanins(top.signal);
+      if (top.next == fanins.size()) {
+        functions[static_cast<std::size_t>(top.signal)] = std::move(top.function);
+        done[static_cast<std::size_t>(top.signal)] = 1;
+        stack.pop_back();
+        continue;
+      }
+      const long d = fanins[top.next];
+      if (d == top.signal || netlist.table(d) == nullptr) {
+        ++top.next;
+        continue;
+      }
+      if (done[static_cast<std::size_t>(d)] == 0) {
+        stack.push_back({d, *netlist.table(d), 0});  // `top` is not used past this point
+        continue;
+      }
+      top.function = m.Bdd_compose(top.function, m.Bdd_var_by_index(d),
+                                   functions[static_cast<std::size_t>(d)]);
+      ++top.next;
     }
-    functions[slot] = f;
-    status[slot] = done;
-    return f;
+    return functions[static_cast<std::size_t>(v)];
   }
 
-  bddpp_manager* m;
-  Bddexpressionwood* wood;
-  std::vector<visit> status;
+ private:
+  const sequential_netlist& netlist;
+  bddpp_manager& m;
+  std::vector<char> done;
   std::vector<bdd> functions;
 };
 
@@ -98,10 +114,9 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   bddpp_manager* m = automaton->manager_associe();
   // Passes are not cases: only the deadline and a stop request end it early.
   run_bounds bounds(params, m);
-  Bddexpressionwood* wood = automaton->wood_associee();
   const std::string name = automaton->nom_output(output_index);
-  const long state_vars = automaton->nb_state_vars();
-  const long variables = wood->Nb_bdd_vars();
+  const circuit_layout layout = automaton->layout();
+  const long variables = automaton->wood_associee()->Nb_bdd_vars();
 
   // The report is open before the flattening, which can be the longest part of the
   // check: a stop during it still leaves the header and the line that says why.
@@ -111,8 +126,9 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   // The flattening, then the passes; a stop returns at once. The first pass is the
   // output's own function, written before the next-state functions are flattened.
   auto flatten_and_iterate = [&] {
-    flattened_equations flat(m, wood);
-    bdd set = flat.function_of(m->Index_var_by_name(name));
+    const sequential_netlist netlist(*automaton);
+    flattened_equations flat(netlist);
+    bdd set = flat.function_of(layout.output_var(output_index));
     auto write_pass = [&](long pass) {
       // The set's text is made whole before it is written: a pass stopped while it
       // is made leaves no line.
@@ -128,11 +144,11 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
     std::vector<preimage_relation::latch> latches;
     std::vector<long> exchange(static_cast<size_t>(variables));
     for (long k = 0; k < variables; ++k) exchange[static_cast<size_t>(k)] = k;
-    for (long i = 0; i < state_vars; ++i) {
+    for (long i = 0; i < layout.latches(); ++i) {
       if (bounds.stop()) return;
-      exchange[static_cast<size_t>(i)] = state_vars + i;
-      exchange[static_cast<size_t>(state_vars + i)] = i;
-      latches.push_back({m->Bdd_var_by_index(state_vars + i), flat.function_of(state_vars + i)});
+      exchange[static_cast<size_t>(layout.latch_var(i))] = layout.next_var(i);
+      exchange[static_cast<size_t>(layout.next_var(i))] = layout.latch_var(i);
+      latches.push_back({m->Bdd_var_by_index(layout.next_var(i)), flat.function_of(layout.next_var(i))});
     }
     if (bounds.stop()) return;
     const preimage_relation relation(m, latches, backward_cluster_limit);
@@ -141,7 +157,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
       bdd previous = set;
       // One step back: forget this step's inputs and free signals, speak of the state
       // as the next state of the step before, and take its preimage.
-      bdd step = m->Bdd_keep_first_variables(previous, state_vars);
+      bdd step = m->Bdd_keep_first_variables(previous, layout.latches());
       step = m->Bdd_replace_vars(step, exchange.data());
       if (relation.usable()) {
         step = relation.preimage(step);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "netlist/sequential_netlist.h"
+#include "netlist/trace_replay.h"
 
 circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
   std::vector<const path_step*> steps;
@@ -14,11 +16,12 @@ circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
 
 circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
                            const std::function<const bdd&(std::size_t)>& condition) {
+  // Made once for the one witness of a check.
+  const sequential_netlist netlist(automaton);
+  const circuit_layout& layout = netlist.layout();
   bddpp_manager* m = automaton.manager_associe();
-  const long n = automaton.nb_state_vars();
-  const std::size_t first_input = 2 * static_cast<std::size_t>(n);
-  const std::size_t inputs = static_cast<std::size_t>(automaton.nb_inputs());
-  const std::vector<long> free_indices = free_signal_indices(automaton);
+  const std::size_t inputs = static_cast<std::size_t>(layout.inputs());
+  const std::vector<long>& free_indices = netlist.free_signals();
   // One assignment inside each transition's condition; a step reads its own and the next
   // one's, so two are kept at a time however long the run.
   const std::size_t variables = static_cast<std::size_t>(m->variables_number);
@@ -37,7 +40,8 @@ circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
     trace_step& step = trace.steps[t];
     step.inputs.assign(inputs, 0);
     for (std::size_t k = 0; k < inputs; ++k) {
-      if (values[first_input + k] == 1) step.inputs[k] = 1;
+      if (values[static_cast<std::size_t>(layout.input_var(static_cast<long>(k)))] == 1)
+        step.inputs[k] = 1;
     }
     // A free signal the condition reads is fixed like an input; one it leaves
     // open is 0. A latch whose input no table defines may hold either value
@@ -46,14 +50,14 @@ circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
     for (std::size_t j = 0; j < free_indices.size(); ++j) {
       const long v = free_indices[j];
       int value = values[static_cast<std::size_t>(v)];
-      if (v >= n && v < 2 * n && has_next) {
-        const int next = next_values[static_cast<std::size_t>(v - n)];
+      if (layout.is_next_state(v) && has_next) {
+        const int next = next_values[static_cast<std::size_t>(layout.latch_var(layout.place_in_group(v)))];
         if (next == 0 || next == 1) value = next;
       }
       if (value == 1) step.free[j] = 1;
     }
     values.swap(next_values);
   }
-  complete_trace(automaton, trace);
+  complete_trace(netlist, trace);
   return trace;
 }

@@ -8,6 +8,8 @@
 #include "automaton/trace.h"
 #include "check/fsm_context.h"
 
+class b_automaton;
+
 // One run from the initial state along `path`: in each step one input
 // assignment inside the step's condition, free signals included (a signal the
 // condition leaves open is 0; the free input of a latch takes the value the

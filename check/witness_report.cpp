@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "automaton/b_automaton.h"
+#include "netlist/sequential_netlist.h"
 #include "check/result_report.h"
 
 namespace {
@@ -38,11 +38,11 @@ std::string literal(const std::string& name, int value) {
   return value == 1 ? name : "not " + name;
 }
 
-void write_path(result_report& report, b_automaton& automaton, const circuit_trace& run) {
+void write_path(result_report& report, const sequential_netlist& netlist, const circuit_trace& run) {
   report.stream() << "PATH: 1";
   report.end_line();
   for (const trace_step& step : run.steps) {
-    report.stream() << witness_step_line(automaton, step);
+    report.stream() << witness_step_line(netlist, step);
     report.end_line();
   }
   report.end_line();
@@ -58,36 +58,29 @@ bool finish(result_report& report, std::string* error) {
 
 }  // namespace
 
-std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
-  bddpp_manager* m = automaton.manager_associe();
-  Bddexpressionwood* wood = automaton.wood_associee();
-  const long n = automaton.nb_state_vars();
-  const long first_input = 2 * n;
-  // Inputs and the free signals that some table reads (or that feed a latch), in
-  // variable order, as the explicit checks print their input conditions.
+std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step) {
+  const circuit_layout& layout = netlist.layout();
+  // Inputs and the free signals that show in a condition, in variable order, as the explicit
+  // checks print their input conditions.
   std::vector<std::pair<long, int>> fixed;
   for (long k = 0; k < static_cast<long>(step.inputs.size()); ++k)
     if (step.inputs[k] == 0 || step.inputs[k] == 1)
-      fixed.emplace_back(first_input + k, step.inputs[k]);
-  const std::vector<long> free = free_signal_indices(automaton);
-  for (std::size_t k = 0; k < step.free.size() && k < free.size(); ++k) {
-    const long v = free[k];
-    const bool read_by_table =
-        v < static_cast<long>(wood->readers.size()) && !wood->readers[v].empty();
-    const bool read = (v >= n && v < 2 * n) || read_by_table;
-    if (read && (step.free[k] == 0 || step.free[k] == 1)) fixed.emplace_back(v, step.free[k]);
-  }
+      fixed.emplace_back(layout.input_var(k), step.inputs[k]);
+  const std::vector<long>& free = netlist.free_signals();
+  for (std::size_t k = 0; k < step.free.size() && k < free.size(); ++k)
+    if (netlist.free_is_shown(static_cast<long>(k)) && (step.free[k] == 0 || step.free[k] == 1))
+      fixed.emplace_back(free[k], step.free[k]);
   std::sort(fixed.begin(), fixed.end());
   std::string line = "- ";
   if (fixed.empty()) line += "1";
   for (std::size_t i = 0; i < fixed.size(); ++i)
     line +=
-        (i == 0 ? "" : " and ") + literal(m->Name_var_by_index(fixed[i].first), fixed[i].second);
+        (i == 0 ? "" : " and ") + literal(netlist.name(fixed[i].first), fixed[i].second);
   line += "  ---> ";
   bool first = true;
   for (int k = 0; k < static_cast<int>(step.outputs.size()); ++k) {
     if (step.outputs[k] != 0 && step.outputs[k] != 1) continue;
-    line += (first ? "" : " and ") + literal(automaton.nom_output(k), step.outputs[k]);
+    line += (first ? "" : " and ") + literal(netlist.output_name(k), step.outputs[k]);
     first = false;
   }
   return line + " ::";
@@ -95,9 +88,9 @@ std::string witness_step_line(b_automaton& automaton, const trace_step& step) {
 
 namespace {
 
-bool write_witness_body(result_report& report, b_automaton& automaton, property_kind kind,
+bool write_witness_body(result_report& report, const sequential_netlist& netlist, property_kind kind,
                         const property_result& result, long seconds, std::string* error) {
-  if (result.witness) write_path(report, automaton, *result.witness);
+  if (result.witness) write_path(report, netlist, *result.witness);
   if (!result.reason.empty()) {
     report.stream() << stop_text(result.reason);
     report.end_line();
@@ -116,9 +109,9 @@ bool write_witness_body(result_report& report, b_automaton& automaton, property_
   return finish(report, error);
 }
 
-bool write_backtrack_body(result_report& report, b_automaton& automaton,
+bool write_backtrack_body(result_report& report, const sequential_netlist& netlist,
                           const property_result& result, std::string* error) {
-  if (result.witness) write_path(report, automaton, *result.witness);
+  if (result.witness) write_path(report, netlist, *result.witness);
   if (!result.reason.empty()) {
     report.stream() << stop_text(result.reason);
     report.end_line();
@@ -137,30 +130,30 @@ const char* const backtrack_text = " IS ALWAYS FALSE (by backtrack approach)";
 
 }  // namespace
 
-engine_report::engine_report(const std::string& path, b_automaton& automaton, int output_index,
+engine_report::engine_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                              property_kind kind, bool backtrack)
-    : report_(std::make_unique<result_report>(path, automaton.nom_output(output_index),
+    : report_(std::make_unique<result_report>(path, netlist.output_name(output_index),
                                               backtrack ? backtrack_text : property_text(kind))),
       kind_(kind),
       backtrack_(backtrack) {}
 
 engine_report::~engine_report() = default;
 
-bool engine_report::write(b_automaton& automaton, const property_result& result, long seconds,
+bool engine_report::write(const sequential_netlist& netlist, const property_result& result, long seconds,
                           std::string* error) {
-  return backtrack_ ? write_backtrack_body(*report_, automaton, result, error)
-                    : write_witness_body(*report_, automaton, kind_, result, seconds, error);
+  return backtrack_ ? write_backtrack_body(*report_, netlist, result, error)
+                    : write_witness_body(*report_, netlist, kind_, result, seconds, error);
 }
 
-bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
+bool write_witness_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                           property_kind kind, const property_result& result, long seconds,
                           std::string* error) {
-  engine_report report(path, automaton, output_index, kind, false);
-  return report.write(automaton, result, seconds, error);
+  engine_report report(path, netlist, output_index, kind, false);
+  return report.write(netlist, result, seconds, error);
 }
 
-bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
+bool write_backtrack_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                             const property_result& result, std::string* error) {
-  engine_report report(path, automaton, output_index, property_kind::always_false, true);
-  return report.write(automaton, result, 0, error);
+  engine_report report(path, netlist, output_index, property_kind::always_false, true);
+  return report.write(netlist, result, 0, error);
 }

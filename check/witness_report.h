@@ -27,7 +27,7 @@
 
 #include "automaton/property.h"
 
-class b_automaton;
+class sequential_netlist;
 class result_report;
 
 // The report of one engine check, opened with its header before the engine
@@ -36,14 +36,14 @@ class result_report;
 class engine_report {
  public:
   // `backtrack`: the backward check's header and closing line, for `kind` always-false.
-  engine_report(const std::string& path, b_automaton& automaton, int output_index,
+  engine_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                 property_kind kind, bool backtrack);
   ~engine_report();
   engine_report(const engine_report&) = delete;
   engine_report& operator=(const engine_report&) = delete;
 
   // Writes the rest of the report and closes it, as the functions below do.
-  bool write(b_automaton& automaton, const property_result& result, long seconds,
+  bool write(const sequential_netlist& netlist, const property_result& result, long seconds,
              std::string* error = nullptr);
 
  private:
@@ -54,11 +54,11 @@ class engine_report {
 
 // Writes the report into `path` (replacing it); false when the file could not
 // be written in full, with the system's reason in `error` when given.
-bool write_witness_report(const std::string& path, b_automaton& automaton, int output_index,
+bool write_witness_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                           property_kind kind, const property_result& result, long seconds,
                           std::string* error = nullptr);
-bool write_backtrack_report(const std::string& path, b_automaton& automaton, int output_index,
+bool write_backtrack_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                             const property_result& result, std::string* error = nullptr);
 
 // One clock of a run as a report line: "- <inputs>  ---> <outputs> ::".
-std::string witness_step_line(b_automaton& automaton, const trace_step& step);
+std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step);

@@ -20,7 +20,10 @@
 
 #include "app/engine_dispatch.h"
 #include "automaton/b_automaton.h"
+#include "automaton/property_target.h"
 #include "automaton/trace.h"
+#include "netlist/sequential_netlist.h"
+#include "netlist/trace_replay.h"
 #include "blif/blif_read.h"
 #include "check/check_facts.h"
 
@@ -36,20 +39,10 @@ const std::string& report_path() {
   return path;
 }
 
-bool holds_at(property_kind property, std::int8_t value) {
-  switch (property) {
-    case property_kind::always_true: return value != 1;
-    case property_kind::always_false: return value != 0;
-    case property_kind::exists_true: return value == 1;
-    case property_kind::exists_false: return value == 0;
-  }
-  return false;
-}
-
-void check_witness(b_automaton& automaton, const circuit_trace& run, int output,
+void check_witness(const sequential_netlist& netlist, const circuit_trace& run, int output,
                    property_kind property) {
-  if (run.steps.empty() || !replay_trace(automaton, run).empty()) std::abort();
-  if (!holds_at(property, run.steps.back().outputs[static_cast<std::size_t>(output)]))
+  if (run.steps.empty() || !replay_trace(netlist, run).empty()) std::abort();
+  if (!shows_target(property, run.steps.back().outputs[static_cast<std::size_t>(output)]))
     std::abort();
 }
 
@@ -68,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A combinational loop is refused by the programs before any check runs.
   if (!automaton.sort().empty()) return 0;
   if (automaton.nb_state_vars() > 5 || automaton.nb_inputs() > 5 ||
-      free_signal_indices(automaton).size() > 4 || automaton.nb_outputs() > 4)
+      automaton.nb_outputs() > 4)
     return 0;
+  const sequential_netlist netlist(automaton);
+  if (netlist.free_signals().size() > 4) return 0;
   automaton.show_message = [](const std::string&) {};
 
   std::list<std::string> output_names;
@@ -90,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.run(c.kind, report_path(), &automaton, output_names, k, params);
         if (!result.stats.report_written) std::abort();
         const verdict_kind verdict = result.stats.outcome();
-        if (result.stats.witness) check_witness(automaton, *result.stats.witness, k, c.property);
+        if (result.stats.witness) check_witness(netlist, *result.stats.witness, k, c.property);
         if (verdict == verdict_kind::unknown) continue;
         if (known && *known != verdict) std::abort();
         known = verdict;

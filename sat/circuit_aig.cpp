@@ -1,11 +1,11 @@
-// Building the and-inverter graph of a circuit from its equations.
+// Building the and-inverter graph of a circuit from its netlist.
 #include "sat/circuit_aig.h"
 
 #include <map>
-#include <unordered_map>
 
-#include "automaton/b_automaton.h"
-#include "expr/bddexpression.h"
+#include "automaton/property_target.h"
+#include "bdd/bdd_mux_graph.h"
+#include "netlist/sequential_netlist.h"
 
 namespace sat {
 
@@ -13,141 +13,106 @@ namespace {
 
 class aig_builder {
  public:
-  aig_builder(b_automaton& a, circuit_aig& out)
-      : a(a), m(a.manager_associe()), out(out),
-        var_lit(static_cast<std::size_t>(m->variables_number)),
-        visiting(static_cast<std::size_t>(m->variables_number), false) {
-    const int n = a.nb_state_vars();
-    for (int k = 0; k < n; ++k) {
+  aig_builder(const sequential_netlist& netlist, circuit_aig& out)
+      : netlist_(netlist), out_(out), var_lit_(static_cast<std::size_t>(netlist.variables())) {
+    const circuit_layout& layout = netlist.layout();
+    for (long k = 0; k < layout.latches(); ++k) {
       out.latch.push_back(out.graph.new_input());
-      var_lit[k] = out.latch.back();
-      out.init.push_back(a.initial_values[k] == 1);
+      var_lit_[static_cast<std::size_t>(layout.latch_var(k))] = out.latch.back();
+      out.init.push_back(netlist.initial_value(k));
     }
-    for (int k = 0; k < a.nb_inputs(); ++k) {
+    for (long k = 0; k < layout.inputs(); ++k) {
       out.inputs.push_back(out.graph.new_input());
-      var_lit[2 * n + k] = out.inputs.back();
+      var_lit_[static_cast<std::size_t>(layout.input_var(k))] = out.inputs.back();
     }
   }
 
-  // The function of variable v over latches, inputs and free signals: every table's
-  // BDD becomes multiplexers, each node's then-branch first, then its else-branch,
-  // then the function of its variable, so that the graph's nodes come in the order
-  // of that depth-first walk. The walk keeps its own stack of tasks and of results:
-  // a chain of tables can be far deeper than the call stack.
+  // The function of signal v over latches, inputs and free signals. Each table's nodes become
+  // multiplexers in the order a depth-first walk finishes them (then-branch, else-branch),
+  // the function of a node's variable made just before its multiplexer, so that the graph's
+  // nodes come in the order of that walk. The tables being made are kept on a stack of our
+  // own: a chain of tables can be far deeper than the call stack.
   aig_lit function_of(long v) {
-    tasks.push_back({task::step::function, v, nullptr});
-    while (!tasks.empty()) {
-      const task t = tasks.back();
-      tasks.pop_back();
-      switch (t.kind) {
-        case task::step::function: start_function(t.variable); break;
-        case task::step::node: start_node(t.node); break;
-        case task::step::combine: combine(t.node); break;
-        case task::step::finish_function: finish_function(t.variable); break;
+    if (std::optional<aig_lit> known = known_function(v)) return *known;
+    frames_.push_back(start(v));
+    for (;;) {
+      table_frame& f = frames_.back();
+      if (f.next == f.graph.nodes.size()) {
+        aig_lit result = reference(f, f.graph.root);
+        if (f.graph.root_negated) result = aig_not(result);
+        var_lit_[static_cast<std::size_t>(f.signal)] = result;
+        frames_.pop_back();
+        if (frames_.empty()) return result;
+        continue;
       }
+      const bdd_mux& node = f.graph.nodes[f.next];
+      const std::optional<aig_lit> condition = known_function(node.var_index);
+      if (!condition) {
+        frames_.push_back(start(node.var_index));  // `f` is not used past this point
+        continue;
+      }
+      const aig_lit then_lit = reference(f, node.then_ref);
+      const aig_lit else_lit = aig_not_if(reference(f, node.else_ref), node.else_negated);
+      f.made.push_back(out_.graph.mux(*condition, then_lit, else_lit));
+      ++f.next;
     }
-    const aig_lit f = results.back();
-    results.pop_back();
-    return f;
   }
 
   void finish() {
-    for (const auto& [index, lit] : free_inputs) {
-      out.free_index.push_back(index);
-      out.free.push_back(lit);
+    for (const auto& [index, lit] : free_inputs_) {
+      out_.free_index.push_back(index);
+      out_.free.push_back(lit);
     }
   }
 
  private:
-  struct task {
-    enum class step { function, node, combine, finish_function } kind;
-    long variable;         // of function and finish_function
-    const bdd_node* node;  // of node and combine, reached by a normal link
+  struct table_frame {
+    long signal;
+    bdd_mux_graph graph;
+    std::vector<aig_lit> made;  // by place in graph.nodes
+    std::size_t next = 0;       // the node to make next
   };
 
-  void start_function(long v) {
-    auto& slot = var_lit[static_cast<std::size_t>(v)];
-    if (slot) {
-      results.push_back(*slot);
-      return;
-    }
-    Bddexpression* e = a.wood_associee()->equation(v);
-    // A combinational loop is refused by the reader; should one be met, the
-    // signal on it is read as free rather than looping here.
-    if (e == nullptr || e->bddexp.node == nullptr || visiting[static_cast<std::size_t>(v)]) {
-      slot = out.graph.new_input();
-      free_inputs.emplace(v, *slot);
-      results.push_back(*slot);
-      return;
-    }
-    visiting[static_cast<std::size_t>(v)] = true;
-    memos.emplace_back();
-    tasks.push_back({task::step::finish_function, v, nullptr});
-    tasks.push_back({task::step::node, 0, e->bddexp.node});
+  table_frame start(long v) const {
+    table_frame f{v, Bdd_mux_graph(*netlist_.table(v)), {}, 0};
+    f.made.reserve(f.graph.nodes.size());
+    return f;
   }
 
-  void finish_function(long v) {
-    const Bddexpression* e = a.wood_associee()->equation(v);
-    aig_lit& f = results.back();
-    if (e->bddexp.link_type == -1) f = aig_not(f);
-    memos.pop_back();
-    visiting[static_cast<std::size_t>(v)] = false;
-    var_lit[static_cast<std::size_t>(v)] = f;
+  static aig_lit reference(const table_frame& f, std::int32_t ref) {
+    return ref == bdd_mux_true ? aig_true : f.made[static_cast<std::size_t>(ref)];
   }
 
-  // A node's function: a multiplexer on its variable between its then-branch and
-  // its (possibly complemented) else-branch, made once per table.
-  void start_node(const bdd_node* node) {
-    if (node->id < 0) {
-      results.push_back(aig_true);
-      return;
-    }
-    if (auto found = memos.back().find(node); found != memos.back().end()) {
-      results.push_back(found->second);
-      return;
-    }
-    tasks.push_back({task::step::combine, 0, node});
-    tasks.push_back({task::step::function, m->index_of_id[static_cast<std::size_t>(node->id)], nullptr});
-    tasks.push_back({task::step::node, 0, node->else_node});
-    tasks.push_back({task::step::node, 0, node->then_node});
+  // The literal of v when it needs no table made first: a latch, an input, a signal already
+  // made, or a free signal (an AIG input made when it is first read).
+  std::optional<aig_lit> known_function(long v) {
+    std::optional<aig_lit>& slot = var_lit_[static_cast<std::size_t>(v)];
+    if (slot) return slot;
+    const bdd* table = netlist_.table(v);
+    if (table != nullptr) return std::nullopt;
+    slot = out_.graph.new_input();
+    free_inputs_.emplace(v, *slot);
+    return slot;
   }
 
-  void combine(const bdd_node* node) {
-    const aig_lit c = results.back();
-    results.pop_back();
-    const aig_lit e = aig_not_if(results.back(), node->else_link_type == -1);
-    results.pop_back();
-    const aig_lit t = results.back();
-    results.pop_back();
-    const aig_lit f = out.graph.mux(c, t, e);
-    memos.back().emplace(node, f);
-    results.push_back(f);
-  }
-
-  b_automaton& a;
-  bddpp_manager* m;
-  circuit_aig& out;
-  std::vector<std::optional<aig_lit>> var_lit;
-  std::vector<bool> visiting;
-  std::map<long, aig_lit> free_inputs;  // ordered by variable index
-  std::vector<task> tasks;
-  std::vector<aig_lit> results;
-  // Nodes already made, one map per table being made (the innermost last).
-  std::vector<std::unordered_map<const bdd_node*, aig_lit>> memos;
+  const sequential_netlist& netlist_;
+  circuit_aig& out_;
+  std::vector<std::optional<aig_lit>> var_lit_;
+  std::map<long, aig_lit> free_inputs_;  // ordered by variable index
+  std::vector<table_frame> frames_;
 };
 
 }  // namespace
 
-circuit_aig build_circuit_aig(b_automaton& a) {
+circuit_aig build_circuit_aig(const sequential_netlist& netlist) {
   circuit_aig out;
-  aig_builder builder(a, out);
-  const int n = a.nb_state_vars();
-  for (int k = 0; k < n; ++k) out.next.push_back(builder.function_of(n + k));
-  for (int k = 0; k < a.nb_outputs(); ++k) {
-    const long v = 2L * n + a.nb_inputs() + k;
-    const Bddexpression* e = a.wood_associee()->equation(v);
-    if (e != nullptr && e->bddexp.node != nullptr)
-      out.outputs.emplace_back(builder.function_of(v));
+  aig_builder builder(netlist, out);
+  const circuit_layout& layout = netlist.layout();
+  for (long k = 0; k < layout.latches(); ++k)
+    out.next.push_back(builder.function_of(layout.next_var(k)));
+  for (long k = 0; k < layout.outputs(); ++k) {
+    if (netlist.output_has_value(k))
+      out.outputs.emplace_back(builder.function_of(layout.output_var(k)));
     else
       out.outputs.emplace_back(std::nullopt);
   }
@@ -157,15 +122,11 @@ circuit_aig build_circuit_aig(b_automaton& a) {
 
 aig_lit circuit_aig::target(int output, property_kind kind) const {
   const std::optional<aig_lit>& f = outputs[static_cast<std::size_t>(output)];
-  switch (kind) {
-    case property_kind::always_true:
-      return f ? aig_not(*f) : aig_true;
-    case property_kind::always_false:
-      return f ? *f : aig_true;
-    case property_kind::exists_true:
-      return f ? *f : aig_false;
-    case property_kind::exists_false:
-      return f ? aig_not(*f) : aig_false;
+  switch (target_of(kind, f.has_value())) {
+    case target_form::output: return *f;
+    case target_form::negated_output: return aig_not(*f);
+    case target_form::every_transition: return aig_true;
+    case target_form::no_transition: return aig_false;
   }
   return aig_false;
 }

@@ -1,8 +1,8 @@
-// A circuit's automaton as an and-inverter graph: one AIG input per latch
-// (its current value), per primary input and per free signal, and the
-// next-state and output functions as AIG literals. Every table's BDD becomes
-// multiplexers over its fanins, and every fanin is replaced by its own
-// function, so the graph speaks of latches, inputs and free signals only.
+// A circuit's netlist as an and-inverter graph: one AIG input per latch (its current value),
+// per primary input and per free signal that some function reads, and the next-state and
+// output functions as AIG literals. Every table's BDD becomes multiplexers over its fanins,
+// and every fanin is replaced by its own function, so the graph speaks of latches, inputs and
+// free signals only.
 #pragma once
 
 #include <optional>
@@ -11,7 +11,7 @@
 #include "automaton/property.h"
 #include "sat/aig.h"
 
-class b_automaton;
+class sequential_netlist;
 
 namespace sat {
 
@@ -20,11 +20,9 @@ struct circuit_aig {
   std::vector<aig_lit> latch;  // current value of latch k (an AIG input)
   std::vector<aig_lit> next;   // next-state function of latch k
   std::vector<bool> init;      // initial value of latch k
-  std::vector<aig_lit> inputs;  // primary input k, in the automaton's input order
-  // Signals that no table defines and that are neither latches nor inputs
-  // (latch inputs, outputs and locals without a table): each takes any value
-  // in every step. `free_index` holds their variable indices in increasing
-  // order, `free` their AIG inputs.
+  std::vector<aig_lit> inputs;  // primary input k, in the netlist's input order
+  // The free signals that the functions read, each taking any value in every step:
+  // `free_index` holds their variable indices in increasing order, `free` their AIG inputs.
   std::vector<long> free_index;
   std::vector<aig_lit> free;
   // Function of output k; empty for an output that no table defines (it has no value).
@@ -35,11 +33,6 @@ struct circuit_aig {
   aig_lit target(int output, property_kind kind) const;
 };
 
-circuit_aig build_circuit_aig(b_automaton& automaton);
-
-// True when the property holds exactly when no reachable transition is a target.
-inline bool holds_when_unreachable(property_kind kind) {
-  return kind == property_kind::always_true || kind == property_kind::always_false;
-}
+circuit_aig build_circuit_aig(const sequential_netlist& netlist);
 
 }  // namespace sat

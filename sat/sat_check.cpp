@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "automaton/b_automaton.h"
+#include "automaton/property_target.h"
 #include "automaton/trace.h"
+#include "netlist/sequential_netlist.h"
+#include "netlist/trace_replay.h"
 #include "sat/bmc.h"
 #include "sat/circuit_aig.h"
 #include "sat/pdr.h"
@@ -18,9 +20,9 @@ struct sat_engine::reach_answer {
   std::string fault;    // an internal error found while checking the answer
 };
 
-sat_engine::sat_engine(b_automaton& a, const sat_params& p)
-    : automaton(a), params(p),
-      circuit(std::make_unique<sat::circuit_aig>(sat::build_circuit_aig(a))),
+sat_engine::sat_engine(const sequential_netlist& n, const sat_params& p)
+    : netlist(n), params(p),
+      circuit(std::make_unique<sat::circuit_aig>(sat::build_circuit_aig(n))),
       unrolling(std::make_unique<sat::bmc>(*circuit, control)),
       prover(std::make_unique<sat::pdr>(*circuit, control)) {}
 
@@ -47,7 +49,7 @@ bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& 
 // found in a short unrolling whatever was asked before.
 void sat_engine::sweep() {
   std::vector<std::uint32_t> targets;
-  for (int k = 0; k < automaton.nb_outputs(); ++k)
+  for (int k = 0; k < netlist.output_count(); ++k)
     for (property_kind kind : {property_kind::always_true, property_kind::always_false}) {
       const std::uint32_t t = circuit->target(k, kind);
       if (answers.count(t) == 0 && std::find(targets.begin(), targets.end(), t) == targets.end())
@@ -118,14 +120,10 @@ sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
 }
 
 // The run as a circuit trace: states and outputs come from the graph, and the
-// concrete next-state evaluation of the automaton must then agree with them.
+// concrete evaluation of the netlist must then agree with them.
 std::string sat_engine::build_trace(reach_answer& answer) {
   const sat::circuit_aig& c = *circuit;
-  const std::vector<long> free_indices = free_signal_indices(automaton);
-  std::vector<int> free_slot(c.free_index.size(), -1);
-  for (std::size_t j = 0; j < c.free_index.size(); ++j)
-    for (std::size_t i = 0; i < free_indices.size(); ++i)
-      if (free_indices[i] == c.free_index[j]) free_slot[j] = static_cast<int>(i);
+  const std::size_t free_count = netlist.free_signals().size();
   std::vector<std::uint8_t> values(c.graph.node_count(), 0);
   std::vector<std::int8_t> state(c.latch.size());
   for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? 1 : 0;
@@ -136,9 +134,9 @@ std::string sat_engine::build_trace(reach_answer& answer) {
     step.state = state;
     step.inputs = v.inputs;
     // Free signals the graph never reads take 0: no value they take can matter.
-    step.free.assign(free_indices.size(), 0);
-    for (std::size_t j = 0; j < free_slot.size(); ++j)
-      if (free_slot[j] >= 0) step.free[static_cast<std::size_t>(free_slot[j])] = v.free[j];
+    step.free.assign(free_count, 0);
+    for (std::size_t j = 0; j < c.free_index.size(); ++j)
+      step.free[static_cast<std::size_t>(netlist.free_place(c.free_index[j]))] = v.free[j];
     for (std::size_t k = 0; k < c.latch.size(); ++k) values[sat::aig_node(c.latch[k])] = state[k] != 0;
     for (std::size_t k = 0; k < c.inputs.size(); ++k) values[sat::aig_node(c.inputs[k])] = v.inputs[k] != 0;
     for (std::size_t k = 0; k < c.free.size(); ++k) values[sat::aig_node(c.free[k])] = v.free[k] != 0;
@@ -149,7 +147,7 @@ std::string sat_engine::build_trace(reach_answer& answer) {
       state[k] = static_cast<std::int8_t>(sat::aig::value_of(c.next[k], values));
     trace.steps.push_back(std::move(step));
   }
-  std::string fault = replay_trace(automaton, trace);
+  std::string fault = replay_trace(netlist, trace);
   return fault.empty() ? fault : "the run found does not replay: " + fault;
 }
 
@@ -174,19 +172,12 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
     return result;
   }
   const bool found = answer.outcome == search_outcome::found;
-  result.verdict = found == sat::holds_when_unreachable(kind) ? verdict_kind::fails : verdict_kind::holds;
+  result.verdict = found == is_always(kind) ? verdict_kind::fails : verdict_kind::holds;
   if (!found) return result;
 
   const circuit_trace& trace = answer.trace;
   const std::int8_t last = trace.steps.back().outputs[static_cast<std::size_t>(output_index)];
-  bool shows = false;
-  switch (kind) {
-    case property_kind::always_true: shows = last != 1; break;
-    case property_kind::always_false: shows = last != 0; break;
-    case property_kind::exists_true: shows = last == 1; break;
-    case property_kind::exists_false: shows = last == 0; break;
-  }
-  if (!shows) {
+  if (!shows_target(kind, last)) {
     bug(result, "the run found does not end with the value looked for");
     return result;
   }
@@ -197,7 +188,7 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
 property_result sat_engine::check(int output_index, property_kind kind, const run_control& bounds) {
   control = bounds;
   property_result result;
-  if (output_index < 0 || output_index >= automaton.nb_outputs()) {
+  if (output_index < 0 || output_index >= netlist.output_count()) {
     result.reason = "no output at position " + std::to_string(output_index);
     return result;
   }
@@ -216,6 +207,13 @@ property_result sat_engine::check(int output_index, property_kind kind, const ru
 
 property_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
                           const run_control& control, const sat_params& params) {
-  sat_engine engine(automaton, params);
-  return engine.check(output_index, kind, control);
+  property_result result;
+  try {
+    const sequential_netlist netlist(automaton);
+    sat_engine engine(netlist, params);
+    return engine.check(output_index, kind, control);
+  } catch (const combinational_loop& loop) {
+    result.reason = loop.what();
+  }
+  return result;
 }

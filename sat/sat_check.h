@@ -14,6 +14,7 @@
 #include "automaton/property.h"
 
 class b_automaton;
+class sequential_netlist;
 
 struct sat_params {
   int bmc_depth = 12;            // clocks tried by BMC before the proof engine starts
@@ -39,7 +40,8 @@ class pdr;
 // over the questions of every output up to the first bound.
 class sat_engine {
  public:
-  sat_engine(b_automaton& automaton, const sat_params& params);
+  // Borrows the netlist, which must outlive the engine.
+  sat_engine(const sequential_netlist& netlist, const sat_params& params);
   ~sat_engine();
   sat_engine(const sat_engine&) = delete;
   sat_engine& operator=(const sat_engine&) = delete;
@@ -56,7 +58,7 @@ class sat_engine {
   property_result result_of(const reach_answer& answer, int output_index, property_kind kind);
   void bug(property_result& result, const std::string& what);
 
-  b_automaton& automaton;
+  const sequential_netlist& netlist;
   sat_params params;
   run_control control;  // the bounds of the question being answered
   std::unique_ptr<sat::circuit_aig> circuit;
@@ -67,5 +69,6 @@ class sat_engine {
   std::map<std::uint32_t, std::shared_ptr<reach_answer>> answers;
 };
 
+// One question with an engine (and a netlist) of its own.
 property_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
                           const run_control& control, const sat_params& params);

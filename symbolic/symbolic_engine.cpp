@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "automaton/property_target.h"
+#include "netlist/sequential_netlist.h"
+#include "netlist/trace_replay.h"
 #include "symbolic/shortest_run.h"
 #include "symbolic/transition_relation.h"
 #include "symbolic/traversal_model.h"
@@ -18,29 +21,10 @@ constexpr std::size_t gc_floor = 1 << 16;
 // run that decides; looking for it may take this long at most.
 constexpr std::chrono::milliseconds answer_grace{500};
 
-// The value a transition of `target` gives the output, as the trace shows it.
-bool shows_wanted(property_kind kind, std::int8_t value) {
-  switch (kind) {
-    case property_kind::always_true:
-      return value != 1;
-    case property_kind::always_false:
-      return value != 0;
-    case property_kind::exists_true:
-      return value == 1;
-    case property_kind::exists_false:
-      return value == 0;
-  }
-  return false;
-}
-
-bool is_always(property_kind kind) {
-  return kind == property_kind::always_true || kind == property_kind::always_false;
-}
-
 }  // namespace
 
 struct symbolic_engine::impl : symbolic_detail::interruption_hook {
-  impl(b_automaton& a, const symbolic_params& p) : automaton(a), params(p) {}
+  impl(const sequential_netlist& n, const symbolic_params& p) : netlist(n), params(p) {}
 
   bool stop_due(std::size_t nodes) override {
     if (nodes > params.node_limit) {
@@ -73,7 +57,7 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       // Each part is built whole or not at all: a stop while building one starts
       // that part over at the next call. The initial state is known first, so a
       // run of one step decides even when a stop comes before the first image.
-      model = std::make_unique<symbolic_detail::traversal_model>(automaton, this);
+      model = std::make_unique<symbolic_detail::traversal_model>(netlist, this);
       reached = model->initial_state();
       frontier = reached;
       rings.assign(1, reached);
@@ -107,19 +91,14 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
   // The transitions of interest for the question: where the output lacks the value
   // an "always" question requires, or has the one an "exists" question looks for.
-  bdd target_of(int output, property_kind kind) {
+  bdd target_set(int output, property_kind kind) {
     bddpp_manager& m = model->manager();
     const bdd& f = model->output_function(output);
-    if (f.node == nullptr) return is_always(kind) ? m.Bdd_one() : m.Bdd_zero();
-    switch (kind) {
-      case property_kind::always_true:
-        return m.Bdd_not(f);
-      case property_kind::always_false:
-        return f;
-      case property_kind::exists_true:
-        return f;
-      case property_kind::exists_false:
-        return m.Bdd_not(f);
+    switch (target_of(kind, netlist.output_has_value(output))) {
+      case target_form::output: return f;
+      case target_form::negated_output: return m.Bdd_not(f);
+      case target_form::every_transition: return m.Bdd_one();
+      case target_form::no_transition: return m.Bdd_zero();
     }
     return m.Bdd_zero();
   }
@@ -131,7 +110,7 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     bddpp_manager& m = model->manager();
     symbolic_detail::bdd_adapter& ops = model->ops();
     const bdd all = m.Bdd_and(model->current_cube(), model->input_cube());
-    const bdd target = target_of(output, kind);
+    const bdd target = target_set(output, kind);
     result.reachable_states =
         stats.complete ? stats.reachable : ops.sat_count(reached, model->current_cube());
     const bool met = !m.Bdd_is_zero_tautologic(ops.and_exist(reached, target, all));
@@ -142,9 +121,9 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     std::size_t ring = 0;
     while (m.Bdd_is_zero_tautologic(ops.and_exist(rings[ring], target, all))) ++ring;
     circuit_trace run = symbolic_detail::shortest_run(*model, rings, target, ring);
-    complete_trace(automaton, run);
-    std::string fault = replay_trace(automaton, run);
-    if (fault.empty() && !shows_wanted(kind, run.steps.back().outputs[output]))
+    complete_trace(netlist, run);
+    std::string fault = replay_trace(netlist, run);
+    if (fault.empty() && !shows_target(kind, run.steps.back().outputs[output]))
       fault = "the last step does not show the value looked for";
     if (!fault.empty()) {
       result.verdict = verdict_kind::unknown;
@@ -155,7 +134,7 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     return result;
   }
 
-  b_automaton& automaton;
+  const sequential_netlist& netlist;
   symbolic_params params;
   const run_control* control = nullptr;
   std::string stop_reason;  // why stop_due last said stop
@@ -168,8 +147,8 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   bool over_budget = false;
 };
 
-symbolic_engine::symbolic_engine(b_automaton& automaton, const symbolic_params& params)
-    : impl_(std::make_unique<impl>(automaton, params)) {}
+symbolic_engine::symbolic_engine(const sequential_netlist& netlist, const symbolic_params& params)
+    : impl_(std::make_unique<impl>(netlist, params)) {}
 
 symbolic_engine::~symbolic_engine() {
   // Handles of the engine's manager go before the manager itself.
@@ -183,9 +162,6 @@ symbolic_engine::~symbolic_engine() {
 const symbolic_stats& symbolic_engine::stats() const {
   return impl_->stats;
 }
-b_automaton& symbolic_engine::automaton() {
-  return impl_->automaton;
-}
 bool symbolic_engine::over_budget() const {
   return impl_->over_budget;
 }
@@ -194,7 +170,7 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
                                        const run_control& control) {
   impl& d = *impl_;
   property_result result;
-  if (output_index < 0 || output_index >= d.automaton.nb_outputs()) {
+  if (output_index < 0 || output_index >= d.netlist.output_count()) {
     result.reason = "no output at position " + std::to_string(output_index);
     return result;
   }
@@ -222,9 +198,6 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
       }
     }
     result.reason = reason;
-  } catch (const symbolic_detail::combinational_loop& loop) {
-    result = property_result{};
-    result.reason = loop.what();
   }
   d.control = nullptr;
   return result;
@@ -232,6 +205,13 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
 
 property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
                                const run_control& control, const symbolic_params& params) {
-  symbolic_engine engine(automaton, params);
-  return engine.check(output_index, kind, control);
+  property_result result;
+  try {
+    const sequential_netlist netlist(automaton);
+    symbolic_engine engine(netlist, params);
+    return engine.check(output_index, kind, control);
+  } catch (const combinational_loop& loop) {
+    result.reason = loop.what();
+  }
+  return result;
 }

@@ -19,10 +19,10 @@
 #include "automaton/property.h"
 
 class b_automaton;
+class sequential_netlist;
 
 // An unknown verdict gives its reason in property_result::reason: "interrupted"
-// (the stop flag), "time limit", "node limit", or "combinational loop through
-// SIGNAL" for a circuit whose tables read each other in a loop.
+// (the stop flag), "time limit" or "node limit".
 struct symbolic_params {
   // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
   std::size_t node_limit = 8'000'000;
@@ -43,7 +43,8 @@ struct symbolic_stats {
 
 class symbolic_engine {
  public:
-  symbolic_engine(b_automaton& automaton, const symbolic_params& params = {});
+  // Borrows the netlist, which must outlive the engine.
+  explicit symbolic_engine(const sequential_netlist& netlist, const symbolic_params& params = {});
   ~symbolic_engine();
   symbolic_engine(const symbolic_engine&) = delete;
   symbolic_engine& operator=(const symbolic_engine&) = delete;
@@ -55,13 +56,13 @@ class symbolic_engine {
   const symbolic_stats& stats() const;
   // True once the node limit ended a traversal: every later answer is unknown.
   bool over_budget() const;
-  b_automaton& automaton();
 
  private:
   struct impl;
   std::unique_ptr<impl> impl_;
 };
 
-// One question with an engine of its own.
+// One question with an engine (and a netlist) of its own; "combinational loop through
+// SIGNAL" is the reason of an unknown verdict for a circuit whose tables read each other.
 property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
                                const run_control& control, const symbolic_params& params = {});

@@ -1,12 +1,10 @@
 #include "symbolic/traversal_model.h"
 
 #include <algorithm>
-#include <set>
 #include <unordered_map>
 
-#include "automaton/b_automaton.h"
-#include "automaton/trace.h"
-#include "expr/bddexpression.h"
+#include "bdd/bdd_mux_graph.h"
+#include "netlist/sequential_netlist.h"
 
 namespace symbolic_detail {
 
@@ -15,14 +13,14 @@ namespace {
 // What a variable of the circuit's own manager stands for in the traversal.
 enum class leaf_kind { none, state, input, free_signal };
 
-// Translates the circuit's functions into the traversal manager, substituting for
-// every defined signal its own flattened function.
+// Translates the netlist's tables into the traversal manager, substituting for every
+// defined signal its own flattened function.
 class flattener {
  public:
-  flattener(b_automaton& a, bddpp_manager& target, std::vector<bdd>& leaf_function,
-            bdd_adapter& ops)
-      : src_(*a.manager_associe()),
-        wood_(*a.wood_associee()),
+  flattener(const sequential_netlist& netlist, bddpp_manager& target,
+            std::vector<bdd>& leaf_function, bdd_adapter& ops)
+      : netlist_(netlist),
+        src_(netlist.manager()),
         target_(target),
         leaf_function_(leaf_function),
         ops_(ops),
@@ -30,7 +28,7 @@ class flattener {
         state_(leaf_function.size(), not_started) {}
 
   // The signals v reads are flattened first, depth first with a stack of our own: a
-  // chain of tables can be far deeper than the call stack.
+  // chain of tables can be far deeper than the call stack. The netlist has no loops.
   bdd function_of(long v) {
     if (leaf_function_[v].node != nullptr) return leaf_function_[v];
     std::vector<long> stack{v};
@@ -40,22 +38,15 @@ class flattener {
         stack.pop_back();
         continue;
       }
-      const bdd& rhs = wood_.equation(u)->bddexp;
       if (state_[u] == building) {  // every signal it reads is flattened
-        function_[u] = rhs.node == nullptr ? target_.Bdd_zero() : translate(rhs);
+        function_[u] = translate(*netlist_.table(u));
         state_[u] = finished;
         stack.pop_back();
         continue;
       }
       state_[u] = building;
-      if (rhs.node == nullptr) continue;
-      for (long w : src_.indices_depend_on(rhs)) {
-        if (leaf_function_[w].node != nullptr || state_[w] == finished) continue;
-        // Still being built, so below u on the stack: its table reads itself.
-        if (state_[w] == building)
-          throw combinational_loop("combinational loop through " + src_.Name_var_by_index(w));
-        stack.push_back(w);
-      }
+      for (long w : netlist_.fanins(u))
+        if (leaf_function_[w].node == nullptr && state_[w] != finished) stack.push_back(w);
     }
     return function_[v];
   }
@@ -64,24 +55,24 @@ class flattener {
   bdd translate(const bdd& f) {
     if (src_.Bdd_is_tautology(f))
       return src_.Bdd_is_one_tautologic(f) ? target_.Bdd_one() : target_.Bdd_zero();
+    bdd regular = Bdd_regular(f);
     bdd result;
-    auto found = memo_.find(f.node);
+    auto found = memo_.find(regular);
     if (found != memo_.end()) {
       result = found->second;
     } else {
       if (++steps_ % 1024 == 0) ops_.poll();
-      bdd regular(f.manager, 1, f.node);
       bdd g = function_of(src_.Bdd_if_index(regular));
       bdd hi = translate(src_.Bdd_then(regular));
       bdd lo = translate(src_.Bdd_else(regular));
       result = target_.Bdd_ite(g, hi, lo);
-      memo_.emplace(f.node, result);
+      memo_.emplace(std::move(regular), result);
     }
-    return f.link_type == 1 ? result : target_.Bdd_not(result);
+    return Bdd_is_complemented(f) ? target_.Bdd_not(result) : result;
   }
 
+  const sequential_netlist& netlist_;
   bddpp_manager& src_;
-  const Bddexpressionwood& wood_;
   bddpp_manager& target_;
   const std::vector<bdd>& leaf_function_;
   bdd_adapter& ops_;
@@ -89,30 +80,29 @@ class flattener {
 
   std::vector<bdd> function_;
   std::vector<build_state> state_;
-  std::unordered_map<const bdd_node*, bdd> memo_;
+  std::unordered_map<bdd, bdd, bdd_hash> memo_;  // by regular function of the circuit
   unsigned long steps_ = 0;
 };
 
 }  // namespace
 
-traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
+traversal_model::traversal_model(const sequential_netlist& netlist, interruption_hook* hook)
     : manager_(std::make_unique<bddpp_manager>()), ops_(*manager_) {
   ops_.set_hook(hook);
   bddpp_manager& m = *manager_;
-  bddpp_manager& src = *a.manager_associe();
-  m.Set_diagnostics(src.Diagnostics());
-  Bddexpressionwood* wood = a.wood_associee();
-  const long n = a.nb_state_vars();
-  const long p = a.nb_inputs();
-  const long q = a.nb_outputs();
-  const long defined = wood->Nb_bdd_vars();  // the forest's tables stop here
-  const long total = std::max<long>(src.variables_number, defined);
-  const std::vector<long> free_indexes = free_signal_indices(a);
+  m.Set_diagnostics(netlist.diagnostics());
+  const circuit_layout& layout = netlist.layout();
+  const long n = layout.latches();
+  const long p = layout.inputs();
+  const long q = layout.outputs();
+  const long total = netlist.variables();
+  const std::vector<long>& free_indexes = netlist.free_signals();
 
   std::vector<leaf_kind> kind(static_cast<std::size_t>(total), leaf_kind::none);
   std::vector<long> slot(static_cast<std::size_t>(total), -1);
-  for (long k = 0; k < n; ++k) kind[k] = leaf_kind::state, slot[k] = k;
-  for (long k = 0; k < p; ++k) kind[2 * n + k] = leaf_kind::input, slot[2 * n + k] = k;
+  for (long k = 0; k < n; ++k) kind[layout.latch_var(k)] = leaf_kind::state, slot[layout.latch_var(k)] = k;
+  for (long k = 0; k < p; ++k)
+    kind[layout.input_var(k)] = leaf_kind::input, slot[layout.input_var(k)] = k;
   for (std::size_t k = 0; k < free_indexes.size(); ++k) {
     kind[free_indexes[k]] = leaf_kind::free_signal;
     slot[free_indexes[k]] = static_cast<long>(k);
@@ -134,16 +124,14 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
         leaves.push_back(v);
         continue;
       }
-      const bdd& rhs = wood->equation(v)->bddexp;
-      if (rhs.node == nullptr) continue;  // an equation without a right-hand side
-      std::set<long> fanins = src.set_of_index_depend_on(rhs);
+      const std::vector<long>& fanins = netlist.fanins(v);
       for (auto it = fanins.rbegin(); it != fanins.rend(); ++it)
         if (visited[*it] == 0) stack.push_back(*it);
     }
   };
-  for (long k = 0; k < n; ++k) walk(n + k);
+  for (long k = 0; k < n; ++k) walk(layout.next_var(k));
   for (long k = 0; k < q; ++k)
-    if (kind[2 * n + p + k] == leaf_kind::none) walk(2 * n + p + k);
+    if (kind[layout.output_var(k)] == leaf_kind::none) walk(layout.output_var(k));
   for (long v = 0; v < total; ++v)
     if (kind[v] != leaf_kind::none && visited[v] == 0) {
       visited[v] = 1;
@@ -156,7 +144,7 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   free_.resize(free_indexes.size());
   std::vector<bdd> leaf_function(static_cast<std::size_t>(total));
   for (long v : leaves) {
-    const std::string name = src.Name_var_by_index(v);
+    const std::string& name = netlist.name(v);
     switch (kind[v]) {
       case leaf_kind::state:
         current_[slot[v]] = m.New_var_last(name);
@@ -177,28 +165,23 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   }
   // Sifting keeps the flattened functions and the images small on larger circuits.
   m.Bdd_set_auto_reorder(true);
-  for (long v : free_indexes) {
-    free_names_.push_back(src.Name_var_by_index(v));
-    const bool read_by_table =
-        v < static_cast<long>(wood->readers.size()) && !wood->readers[v].empty();
-    free_read_.push_back((v >= n && v < 2 * n) || read_by_table);
+  for (std::size_t k = 0; k < free_indexes.size(); ++k) {
+    free_names_.push_back(netlist.name(free_indexes[k]));
+    free_read_.push_back(netlist.free_is_shown(static_cast<long>(k)));
   }
 
-  flattener flat(a, m, leaf_function, ops_);
-  for (long k = 0; k < n; ++k) next_function_.push_back(flat.function_of(n + k));
-  for (long k = 0; k < q; ++k) {
-    const long v = 2 * n + p + k;
-    const bool no_value =
-        kind[v] == leaf_kind::free_signal || wood->equation(v)->bddexp.node == nullptr;
-    output_function_.push_back(no_value ? bdd() : flat.function_of(v));
-  }
+  flattener flat(netlist, m, leaf_function, ops_);
+  for (long k = 0; k < n; ++k) next_function_.push_back(flat.function_of(layout.next_var(k)));
+  for (long k = 0; k < q; ++k)
+    output_function_.push_back(netlist.output_has_value(k) ? flat.function_of(layout.output_var(k))
+                                                           : bdd());
 
   initial_ = m.Bdd_one();
   current_cube_ = m.Bdd_one();
   next_cube_ = m.Bdd_one();
   input_cube_ = m.Bdd_one();
   for (long k = 0; k < n; ++k) {
-    initial_ = m.Bdd_and(initial_, a.initial_values[k] == 1 ? current_[k] : m.Bdd_not(current_[k]));
+    initial_ = m.Bdd_and(initial_, netlist.initial_value(k) ? current_[k] : m.Bdd_not(current_[k]));
     current_cube_ = m.Bdd_and(current_cube_, current_[k]);
     next_cube_ = m.Bdd_and(next_cube_, next_[k]);
   }
@@ -208,8 +191,8 @@ traversal_model::traversal_model(b_automaton& a, interruption_hook* hook)
   next_to_current_.resize(static_cast<std::size_t>(m.variables_number));
   for (long id = 0; id < m.variables_number; ++id) next_to_current_[id] = id;
   for (long k = 0; k < n; ++k) {
-    const long cur = current_[k].node->id;
-    const long next = next_[k].node->id;
+    const long cur = m.Bdd_if_id(current_[k]);
+    const long next = m.Bdd_if_id(next_[k]);
     next_to_current_[cur] = next;
     next_to_current_[next] = cur;
   }

@@ -6,28 +6,20 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bdd/bdd.h"
 #include "symbolic/bdd_adapter.h"
 
-class b_automaton;
+class sequential_netlist;
 
 namespace symbolic_detail {
 
-// Tables that read each other in a loop have no flattened function. The programs refuse
-// such circuits before any check; a library caller gets this from the model instead.
-struct combinational_loop : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 class traversal_model {
  public:
-  // Builds the manager and the functions. May throw bdd_interrupted through the hook,
-  // and combinational_loop (naming a signal on the loop).
-  traversal_model(b_automaton& automaton, interruption_hook* hook);
+  // Builds the manager and the functions. May throw bdd_interrupted through the hook.
+  traversal_model(const sequential_netlist& netlist, interruption_hook* hook);
   traversal_model(const traversal_model&) = delete;
   traversal_model& operator=(const traversal_model&) = delete;
 
@@ -43,7 +35,7 @@ class traversal_model {
   const bdd& output_function(int k) const { return output_function_[k]; }
   int inputs() const { return static_cast<int>(inputs_.size()); }
   const bdd& input_var(int k) const { return inputs_[k]; }
-  // The free signals, in the automaton's free_signal_indices() order.
+  // The free signals, in the netlist's free_signals() order.
   const bdd& free_var(int k) const { return free_[k]; }
   int free_count() const { return static_cast<int>(free_.size()); }
   // True when some table reads free signal k or it is a latch input: only those are

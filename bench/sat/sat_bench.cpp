@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
 #include "bench/bench_circuits.h"
 #include "bench/peer_pdr.h"
@@ -80,7 +81,8 @@ our_run run_ours(const std::string& path, int limit_seconds) {
   params.report_bug = [&](const std::string& what) { out.bugs += what + "\n"; };
   run_control control;
   control.deadline = start + std::chrono::seconds(limit_seconds);
-  sat_engine engine(a, params);
+  const sequential_netlist netlist(a);
+  sat_engine engine(netlist, params);
   for (int k = 0; k < a.nb_outputs(); ++k) {
     std::string letters;
     for (property_kind kind : kinds) {

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
 #include "bench/bench_circuits.h"
 #include "bench/peer_pdr.h"
@@ -89,7 +90,8 @@ our_run run_ours(const std::string& path, const property_kind (&kinds)[N]) {
   if (!c.ok()) return out;
   out.read = true;
   b_automaton& a = *c.automaton;
-  symbolic_engine engine(a);
+  const sequential_netlist netlist(a);
+  symbolic_engine engine(netlist);
   const run_control unbounded;
   for (int k = 0; k < a.nb_outputs(); ++k) {
     std::string letters;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
 #include "automaton/trace.h"
 #include "circuit_loader.h"
@@ -40,7 +41,8 @@ const question questions[] = {
 // The witness as a forward PATH block: each step's condition fixes every input
 // and free signal, and shows every output the step gives a value.
 reference::path as_path(b_automaton& a, const reference::machine& ref, const circuit_trace& t) {
-  const std::vector<long> free_indices = free_signal_indices(a);
+  const sequential_netlist netlist(a);
+  const std::vector<long>& free_indices = netlist.free_signals();
   const std::vector<std::string>& ref_free = ref.free_variables();
   reference::path p;
   for (const trace_step& s : t.steps) {
@@ -76,7 +78,8 @@ TEST(sat_differential, random_circuits_agree_with_the_reference) {
     params.bmc_depth = static_cast<int>(seed % 4);  // small bounds make the proof engine find runs too
     std::string bugs;
     params.report_bug = [&](const std::string& what) { bugs += what + "\n"; };
-    sat_engine engine(a, params);
+    const sequential_netlist netlist(a);
+    sat_engine engine(netlist, params);
     std::vector<std::string> faults;
     for (int k = 0; k < a.nb_outputs(); ++k) {
       const std::string output = a.nom_output(k);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "circuit_loader.h"
+#include "netlist/sequential_netlist.h"
 #include "sat/circuit_aig.h"
 #include "sat/pdr.h"
 #include "swap_pair.h"
@@ -17,7 +18,8 @@ using sat_fixtures::swap_pair;
 TEST(sat_proof_check, catches_every_wrong_invariant) {
   blif_circuit loaded = check_testing::load_blif_text(swap_pair);
   ASSERT_TRUE(loaded.ok());
-  const sat::circuit_aig c = sat::build_circuit_aig(*loaded.automaton);
+  const sequential_netlist netlist(*loaded.automaton);
+  const sat::circuit_aig c = sat::build_circuit_aig(netlist);
   const sat::aig_lit target = c.target(0, property_kind::always_false);
   // Cubes over latch 1 (a) and latch 2 (b): +k is the latch at 1, -k at 0.
   const sat::cube a1b1 = {1, 2}, a0b0 = {-1, -2}, a1b0 = {1, -2}, a0b1 = {-1, 2};

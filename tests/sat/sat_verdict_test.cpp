@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
 #include "circuit_loader.h"
 #include "sat/sat_check.h"
@@ -131,7 +132,8 @@ TEST(sat_engine, one_engine_answers_every_question_of_a_circuit) {
   ASSERT_TRUE(loaded.ok());
   sat_params params;
   params.bmc_depth = 2;
-  sat_engine engine(*loaded.automaton, params);
+  const sequential_netlist netlist(*loaded.automaton);
+  sat_engine engine(netlist, params);
   // Asked in an order where later questions reuse the frames of earlier ones.
   EXPECT_EQ(engine.check(0, property_kind::exists_true, run_control{}).verdict, verdict_kind::holds);
   EXPECT_EQ(engine.check(1, property_kind::always_false, run_control{}).verdict, verdict_kind::fails);

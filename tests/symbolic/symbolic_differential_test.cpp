@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
 #include "check/witness_report.h"
 #include "circuit_loader.h"
@@ -60,7 +61,8 @@ std::vector<std::string> compare(const std::string& blif, const std::string& rst
   blif_circuit loaded = check_testing::load_blif_text(blif);
   if (!loaded.ok()) return {"reader refused the circuit"};
   b_automaton& a = *loaded.automaton;
-  symbolic_engine engine(a);
+  const sequential_netlist netlist(a);
+  symbolic_engine engine(netlist);
   const run_control unbounded;
   for (int k = 0; k < a.nb_outputs(); ++k) {
     const std::string output = a.nom_output(k);
@@ -81,7 +83,7 @@ std::vector<std::string> compare(const std::string& blif, const std::string& rst
         continue;
       }
       if (!r.witness) continue;
-      write_witness_report(rst, a, k, q.kind, r, 0);
+      write_witness_report(rst, netlist, k, q.kind, r, 0);
       auto paths = reference::read_paths(check_testing::read_file(rst));
       if (paths.size() != 1) {
         faults.push_back(where + "the report holds " + std::to_string(paths.size()) + " paths");

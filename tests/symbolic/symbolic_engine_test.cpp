@@ -1,6 +1,7 @@
 // The symbolic engine on small circuits: shortest runs and their report lines,
 // outputs without a table, circuits without latches, and the bounds that end a
 // run with an unknown verdict.
+#include "netlist/sequential_netlist.h"
 #include "symbolic/symbolic_engine.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST(symbolic_engine, verdicts_runs_and_report_lines) {
     ASSERT_EQ(r.witness.has_value(), e.depth > 0);
     if (!r.witness) continue;
     EXPECT_EQ(r.witness->depth(), e.depth);
-    EXPECT_EQ(witness_step_line(a, r.witness->steps.back()), e.last_line);
+    EXPECT_EQ(witness_step_line(sequential_netlist(a), r.witness->steps.back()), e.last_line);
   }
 }
 
@@ -114,16 +115,17 @@ TEST(symbolic_engine, report_keeps_the_layout_of_the_explicit_checks) {
   blif_circuit c = check_testing::load_blif_text(code_lock);
   ASSERT_TRUE(c.ok());
   b_automaton& a = *c.automaton;
+  const sequential_netlist netlist(a);
   property_result r = symbolic_check(a, 0, property_kind::always_false, run_control{});
   const std::string path = scratch_path("code_lock.rst");
-  ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
+  ASSERT_TRUE(write_witness_report(path, netlist, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
             "CHECK PROPERTY: open IS ALWAYS FALSE\n\nPATH: 1\n"
             "- b  ---> not open ::\n- not b  ---> not open ::\n- b  ---> not open ::\n"
             "- not b  ---> open ::\n\n-----------------------------------------------\n"
             "EXPLORATION TERMINATED IN 0 SECONDS, COVERING 4 REAL STATES:\n"
             "   ==> FINDING 1 BAD CASES... \n");
-  ASSERT_TRUE(write_backtrack_report(path, a, 0, r));
+  ASSERT_TRUE(write_backtrack_report(path, netlist, 0, r));
   const std::string backtrack = check_testing::read_file(path);
   EXPECT_EQ(backtrack.rfind(
                 "CHECK PROPERTY: open IS ALWAYS FALSE (by backtrack approach)\n\nPATH: 1\n", 0),
@@ -139,7 +141,8 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
   std::atomic<bool> stop{true};
   run_control stopped;
   stopped.stop = &stop;
-  symbolic_engine engine(a);
+  const sequential_netlist netlist(a);
+  symbolic_engine engine(netlist);
   property_result r = engine.check(0, property_kind::exists_true, stopped);
   EXPECT_EQ(r.verdict, verdict_kind::unknown);
   EXPECT_EQ(r.reason, "interrupted");
@@ -149,12 +152,12 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
 
   symbolic_params tiny;
   tiny.node_limit = 3;
-  symbolic_engine small(a, tiny);
+  symbolic_engine small(netlist, tiny);
   r = small.check(0, property_kind::always_false, run_control{});
   EXPECT_EQ(r.verdict, verdict_kind::unknown);
   EXPECT_EQ(r.reason, "node limit");
   const std::string path = scratch_path("unknown.rst");
-  ASSERT_TRUE(write_witness_report(path, a, 0, property_kind::always_false, r, 0));
+  ASSERT_TRUE(write_witness_report(path, netlist, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
             "CHECK PROPERTY: open IS ALWAYS FALSE\n\nSTOPPED BY THE NODE LIMIT\n");
 }
@@ -167,9 +170,9 @@ TEST(symbolic_engine, a_combinational_loop_gives_an_unknown_verdict_and_a_reason
       ".model loop\n.inputs x\n.outputs y\n.names x b y\n11 1\n.names y b\n1 1\n.end\n",
       "loop.blif", log, check_testing::quiet_sink());
   ASSERT_TRUE(c.ok());
-  symbolic_engine engine(*c.automaton);
+  c.automaton->sort();
   for (property_kind kind : {property_kind::always_false, property_kind::exists_true}) {
-    const property_result r = engine.check(0, kind, run_control{});
+    const property_result r = symbolic_check(*c.automaton, 0, kind, run_control{});
     EXPECT_EQ(r.verdict, verdict_kind::unknown);
     EXPECT_TRUE(r.reason == "combinational loop through b" ||
                 r.reason == "combinational loop through y")
@@ -209,12 +212,13 @@ TEST(symbolic_engine, a_traversal_stopped_anywhere_goes_on_to_the_same_answers) 
       check_testing::read_file(std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89/s641.blif"));
   ASSERT_TRUE(c.ok());
   b_automaton& a = *c.automaton;
-  symbolic_engine fresh(a);
+  const sequential_netlist netlist(a);
+  symbolic_engine fresh(netlist);
   const std::string expected = all_answers(fresh, a);
 
   // Deadlines a little later each time stop the building, the siftings and the
   // images at many points, inside operations too; each question goes on from there.
-  symbolic_engine stopped(a);
+  symbolic_engine stopped(netlist);
   int stops = 0;
   for (auto wait = std::chrono::microseconds(200); !stopped.stats().complete; wait += wait / 4) {
     run_control control;
