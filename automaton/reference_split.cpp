@@ -68,13 +68,15 @@ state_reduction reduce_under_state(b_automaton& a, const bdd& state) {
     for (long r : w->readers[i]) {
       if (r >= static_cast<long>(exps.size())) continue;
       bdd& exp = exps[r];
-      if (exp.node == nullptr || m->Bdd_is_tautology(exp) || !Bdd_shares_variables(exp, lit)) continue;
+      if (exp.node == nullptr || m->Bdd_is_tautology(exp) || !Bdd_shares_variables(exp, lit))
+        continue;
       exp = m->Bdd_cube_reduce(exp, lit);
       if (m->Bdd_is_tautology(exp)) constants.push_back(r);
     }
   }
   for (const auto& r : ranked)
-    if (!m->Bdd_is_tautology(exps[r.second])) out.open.push_back({r.second, r.first, exps[r.second]});
+    if (!m->Bdd_is_tautology(exps[r.second]))
+      out.open.push_back({r.second, r.first, exps[r.second]});
   return out;
 }
 

@@ -34,8 +34,9 @@ void simplify(bddpp_manager* m, symbolic_step_memo& memo, std::size_t p,
     memo.literals.clear();
     for (long v : q.support)
       if (values[v] != literal_free) memo.literals.emplace_back(v, values[v]);
-    exp = memo.literals.empty() ? q.source
-                                : m->Bdd_cube_reduce(q.source, Bdd_cube_of_literals(*m, memo.literals));
+    exp = memo.literals.empty()
+              ? q.source
+              : m->Bdd_cube_reduce(q.source, Bdd_cube_of_literals(*m, memo.literals));
     if (keyed) memo.cofactors.insert(p, key, exp);
   }
   if (m->Bdd_is_tautology(exp)) {
@@ -230,7 +231,8 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
       if (!open.empty() || memo.notes_without_equation) {
         for (const auto& note : memo.notes)
           if (note.second < 0 ||
-              values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] == literal_free)
+              values[static_cast<std::size_t>(memo.by_dependency[note.second].index)] ==
+                  literal_free)
             out.undecided.push_back(note.first);
       }
       if (--states[parent].waiting == 0) free_states.push_back(parent);
