@@ -14,12 +14,11 @@ b_automaton::b_automaton(b_autom_dec* d, int* init)
 }
 
 void b_automaton::keep_outputs_registers_equations() {
-  long n = n_state_vars;
-  long first_output = 2 * n + n_inputs;
-  for (long k = 0; k < n; ++k)
-    if (Bddexpression* e = wood->equation(n + k)) e->setUserType(1);
-  for (long k = 0; k < n_outputs; ++k)
-    if (Bddexpression* e = wood->equation(first_output + k)) e->setUserType(1);
+  const circuit_layout places = layout();
+  for (long k = 0; k < places.latches(); ++k)
+    if (Bddexpression* e = wood->equation(places.next_var(k))) e->setUserType(1);
+  for (long k = 0; k < places.outputs(); ++k)
+    if (Bddexpression* e = wood->equation(places.output_var(k))) e->setUserType(1);
 }
 
 std::string b_automaton::nom_input(int k) const {

@@ -1,11 +1,7 @@
 // The boolean automaton of a circuit: its declarations (names and variable layout) and the
 // automaton built on them, with the initial state, the concrete and symbolic next-state
 // evaluations and the input sensitivity of one output.
-//
-// Variable layout with n latches, p inputs, q outputs and r locals: state variable k has
-// index k, its next-state variable n + k, input k 2n + k, output k 2n + p + k and local k
-// 2n + p + q + k. Latches keep the given order; inputs, outputs and locals are sorted by the
-// bytes of their names.
+// Their variables are laid out as circuit_layout (automaton/circuit_layout.h) says.
 #pragma once
 
 #include <cstddef>

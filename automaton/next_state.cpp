@@ -76,6 +76,7 @@ int b_automaton::evaluation_etat_suivant(const std::vector<long>& order, int* in
     if (report != 0) show(message);
     return 0;
   }
-  for (int k = 0; k < n_state_vars; ++k) out[k] = out[n_state_vars + k];
+  const circuit_layout places = layout();
+  for (long k = 0; k < places.latches(); ++k) out[places.latch_var(k)] = out[places.next_var(k)];
   return 1;
 }

@@ -2,22 +2,7 @@
 
 #include <unordered_set>
 
-namespace {
-
-std::size_t node_count(const bddpp_manager* m, const bdd& f) {
-  std::unordered_set<const bdd_node*> seen;
-  std::vector<const bdd_node*> stack{f.node};
-  while (!stack.empty()) {
-    const bdd_node* n = stack.back();
-    stack.pop_back();
-    if (n == nullptr || n == m->node_one || !seen.insert(n).second) continue;
-    stack.push_back(n->then_node);
-    stack.push_back(n->else_node);
-  }
-  return seen.size();
-}
-
-}  // namespace
+#include "bdd/bdd_walks.h"
 
 preimage_relation::preimage_relation(bddpp_manager* m, const std::vector<latch>& latches,
                                      std::size_t cluster_limit)
@@ -27,7 +12,7 @@ preimage_relation::preimage_relation(bddpp_manager* m, const std::vector<latch>&
   for (const latch& l : latches) {
     if (l.function == l.next_var) continue;
     kept.push_back(&l);
-    kept_vars.insert(m->index_of_id[static_cast<std::size_t>(l.next_var.node->id)]);
+    kept_vars.insert(m->Bdd_if_index(l.next_var));
   }
   for (const latch* l : kept)
     for (long v : m->set_of_index_depend_on(l->function))
@@ -38,7 +23,7 @@ preimage_relation::preimage_relation(bddpp_manager* m, const std::vector<latch>&
     bdd relation = m->Bdd_xnor(l->next_var, l->function);
     if (!clusters_.empty()) {
       bdd merged = m->Bdd_and(clusters_.back(), relation);
-      if (node_count(m, merged) <= cluster_limit) {
+      if (Bdd_node_count(merged) <= cluster_limit) {
         clusters_.back() = merged;
         next_cubes_.back() = m->Bdd_and(next_cubes_.back(), l->next_var);
         continue;

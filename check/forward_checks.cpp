@@ -1,5 +1,5 @@
-// Forward symbolic checks: breadth-first exploration of the reachable states,
-// one symbolic step per state, each case of the step being one transition.
+// Forward explicit checks: breadth-first exploration of the reachable states one state at a
+// time, each expanded by one step whose cases (input conditions) are its transitions.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -10,6 +10,7 @@
 
 #include "automaton/b_automaton.h"
 #include "bdd/bdd_cube_walk.h"
+#include "bdd/bdd_walks.h"
 #include "check/check_kinds.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
@@ -55,8 +56,7 @@ class exploration_tree {
   }
 
   step_number place_of(const bdd& f) {
-    auto found = places.emplace(std::make_pair(static_cast<const bdd_node*>(f.node), f.link_type),
-                                static_cast<step_number>(functions.size()));
+    auto found = places.emplace(Bdd_function_key(f), static_cast<step_number>(functions.size()));
     if (found.second) functions.push_back(f);
     return found.first->second;
   }
@@ -68,15 +68,10 @@ class exploration_tree {
     step_number input;
     step_number output;
   };
-  struct function_hash {
-    std::size_t operator()(const std::pair<const bdd_node*, int>& k) const {
-      return std::hash<const bdd_node*>()(k.first) ^ static_cast<std::size_t>(k.second < 0);
-    }
-  };
 
   std::vector<record> records;
   std::vector<bdd> functions;  // the distinct conditions and outputs, by place
-  std::unordered_map<std::pair<const bdd_node*, int>, step_number, function_hash> places;
+  std::unordered_map<std::uintptr_t, step_number> places;  // by Bdd_function_key
   std::unordered_map<std::uint64_t, std::string> lines;  // by (condition, outputs) places
 };
 
@@ -138,26 +133,14 @@ class reached_states {
   // The bits of a cube that fixes every latch; false for any other function.
   bool valuation_of(const bdd& state, std::uint32_t& key) const {
     key = 0;
-    const bdd_node* n = state.node;
-    int link = state.link_type;
     long fixed = 0;
-    if (n == nullptr) return false;
-    while (n != m_->node_one) {
-      const long i = m_->index_of_id[static_cast<std::size_t>(n->id)];
-      const bool then_zero = n->then_node == m_->node_one && link != bdd_link_normal;
-      const int else_link = link * n->else_link_type;
-      const bool else_zero = n->else_node == m_->node_one && else_link != bdd_link_normal;
-      if (then_zero == else_zero || i >= latches_) return false;
+    const bool cube = Bdd_walk_cube(*m_, state, [&](long i, int value) {
+      if (i >= latches_) return false;
       ++fixed;
-      if (then_zero) {
-        n = n->else_node;
-        link = else_link;
-      } else {
-        key |= std::uint32_t{1} << i;
-        n = n->then_node;
-      }
-    }
-    return link == bdd_link_normal && fixed == latches_;
+      if (value != 0) key |= std::uint32_t{1} << i;
+      return true;
+    });
+    return cube && fixed == latches_;
   }
 
   // The slot holding `key`, or the empty slot where it goes.
@@ -275,7 +258,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   run_bounds bounds(params, m);
 
   const bdd output_var = m->Bdd_var_by_name(name);
-  const long output_index_var = m->index_of_id[static_cast<std::size_t>(output_var.node->id)];
+  const long output_index_var = m->Bdd_if_index(output_var);
   exploration_tree tree;
   // The path to the state being expanded and the text of its lines, made at its first
   // case: the cases found in one state share them.
