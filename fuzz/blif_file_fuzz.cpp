@@ -13,7 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 
 namespace {
 
@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream err;
   diag_sink quiet;
   quiet.stream = &err;
-  blif_circuit circuit = read_blif_file(input_path(), log, quiet);
-  if (circuit.ok()) circuit.automaton->sort();
+  read_circuit_file(input_path(), log, quiet);
   return 0;
 }

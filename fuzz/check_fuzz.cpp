@@ -21,7 +21,7 @@
 #include "app/engine_dispatch.h"
 #include "automaton/b_automaton.h"
 #include "automaton/trace.h"
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 #include "check/check_facts.h"
 
 namespace {
@@ -61,12 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   diag_sink quiet;
   quiet.stream = &err;
   quiet.quiet = true;
-  blif_circuit circuit =
-      read_blif_text(std::string(reinterpret_cast<const char*>(data), size), "fuzz.blif", log, quiet);
-  if (!circuit.ok()) return 0;
-  b_automaton& automaton = *circuit.automaton;
-  // A combinational loop is refused by the programs before any check runs.
-  if (!automaton.sort().empty()) return 0;
+  // A combinational loop is refused, as the programs refuse it, before any check runs.
+  circuit_reading read =
+      read_circuit(std::string(reinterpret_cast<const char*>(data), size), "fuzz.blif", log, quiet);
+  if (!read.ok()) return 0;
+  b_automaton& automaton = *read.circuit.automaton;
   if (automaton.nb_state_vars() > 5 || automaton.nb_inputs() > 5 ||
       free_signal_indices(automaton).size() > 4 || automaton.nb_outputs() > 4)
     return 0;
@@ -86,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_params params;
         params.max_cases = 4;
         params.control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        const engine_check_result result =
+        const check_result result =
             engine.run(c.kind, report_path(), &automaton, output_names, k, params);
-        if (!result.stats.report_written) std::abort();
-        const verdict_kind verdict = result.stats.outcome();
-        if (result.stats.witness) check_witness(automaton, *result.stats.witness, k, c.property);
+        if (!result.report_written) std::abort();
+        const verdict_kind verdict = result.verdict;
+        if (result.witness) check_witness(automaton, *result.witness, k, c.property);
         if (verdict == verdict_kind::unknown) continue;
         if (known && *known != verdict) std::abort();
         known = verdict;

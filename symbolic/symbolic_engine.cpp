@@ -33,6 +33,13 @@ bool shows_wanted(property_kind kind, std::int8_t value) {
   return false;
 }
 
+// The signal that the model's message names ("combinational loop through b").
+std::string loop_signal(const symbolic_detail::combinational_loop& loop) {
+  const std::string what = loop.what();
+  const std::string::size_type through = what.rfind(" through ");
+  return through == std::string::npos ? what : what.substr(through + 9);
+}
+
 bool is_always(property_kind kind) {
   return kind == property_kind::always_true || kind == property_kind::always_false;
 }
@@ -45,12 +52,12 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   bool stop_due(std::size_t nodes) override {
     if (nodes > params.node_limit) {
       over_budget = true;
-      stop_reason = "node limit";
+      stopped_by = stop_reason::node_limit;
       return true;
     }
     if (control == nullptr || !control->should_stop()) return false;
     const bool stopped = control->stop != nullptr && control->stop->load();
-    stop_reason = stopped ? "interrupted" : "time limit";
+    stopped_by = stopped ? stop_reason::interrupted : stop_reason::time_limit;
     return true;
   }
 
@@ -126,13 +133,13 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
   // The answer from the rings found so far. Before the traversal is complete only a
   // run decides (a failing "always", a holding "exists"); otherwise it is unknown.
-  property_result answer(int output, property_kind kind) {
-    property_result result;
+  check_result answer(int output, property_kind kind) {
+    check_result result;
     bddpp_manager& m = model->manager();
     symbolic_detail::bdd_adapter& ops = model->ops();
     const bdd all = m.Bdd_and(model->current_cube(), model->input_cube());
     const bdd target = target_of(output, kind);
-    result.reachable_states =
+    result.states =
         stats.complete ? stats.reachable : ops.sat_count(reached, model->current_cube());
     const bool met = !m.Bdd_is_zero_tautologic(ops.and_exist(reached, target, all));
     if (!met && !stats.complete) return result;
@@ -148,17 +155,19 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       fault = "the last step does not show the value looked for";
     if (!fault.empty()) {
       result.verdict = verdict_kind::unknown;
-      result.reason = "internal error: the witness found does not replay (" + fault + ")";
+      result.stop(stop_reason::internal_error,
+                  "in the symbolic engine: the witness found does not replay (" + fault + ")");
       return result;
     }
     result.witness = std::move(run);
+    result.cases = 1;
     return result;
   }
 
   b_automaton& automaton;
   symbolic_params params;
   const run_control* control = nullptr;
-  std::string stop_reason;  // why stop_due last said stop
+  stop_reason stopped_by = stop_reason::none;  // why stop_due last said stop
   std::unique_ptr<symbolic_detail::traversal_model> model;
   std::unique_ptr<symbolic_detail::transition_relation> relation;
   bdd reached, frontier;
@@ -190,16 +199,16 @@ bool symbolic_engine::over_budget() const {
   return impl_->over_budget;
 }
 
-property_result symbolic_engine::check(int output_index, property_kind kind,
-                                       const run_control& control) {
+check_result symbolic_engine::check(int output_index, property_kind kind,
+                                    const run_control& control) {
   impl& d = *impl_;
-  property_result result;
+  check_result result;
   if (output_index < 0 || output_index >= d.automaton.nb_outputs()) {
-    result.reason = "no output at position " + std::to_string(output_index);
+    result.stop(stop_reason::no_such_output, std::to_string(output_index));
     return result;
   }
   if (d.over_budget) {
-    result.reason = "node limit";
+    result.stop(stop_reason::node_limit);
     return result;
   }
   d.control = &control;
@@ -207,30 +216,30 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
     if (!d.stats.complete) d.traverse();
     result = d.answer(output_index, kind);
   } catch (const bdd_interrupted&) {
-    const std::string reason = d.stop_reason;
-    result = property_result{};
+    const stop_reason reason = d.stopped_by;
+    result = check_result{};
     // A run already within the rings found still decides. After a time limit it is
     // looked for a little longer; a stop request or the node limit ends at once.
-    if (d.model && reason == "time limit") {
+    if (d.model && reason == stop_reason::time_limit) {
       run_control grace = control;
       grace.deadline = std::chrono::steady_clock::now() + answer_grace;
       d.control = &grace;
       try {
         result = d.answer(output_index, kind);
       } catch (const bdd_interrupted&) {
-        result = property_result{};
+        result = check_result{};
       }
     }
-    result.reason = reason;
+    result.stop(reason);
   } catch (const symbolic_detail::combinational_loop& loop) {
-    result = property_result{};
-    result.reason = loop.what();
+    result = check_result{};
+    result.stop(stop_reason::combinational_loop, loop_signal(loop));
   }
   d.control = nullptr;
   return result;
 }
 
-property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
+check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
                                const run_control& control, const symbolic_params& params) {
   symbolic_engine engine(automaton, params);
   return engine.check(output_index, kind, control);

@@ -20,9 +20,9 @@
 
 class b_automaton;
 
-// An unknown verdict gives its reason in property_result::reason: "interrupted"
-// (the stop flag), "time limit", "node limit", or "combinational loop through
-// SIGNAL" for a circuit whose tables read each other in a loop.
+// An unknown verdict gives its reason in check_result::stopped_by: interrupted
+// (the stop flag), time_limit, node_limit, or combinational_loop (the detail names
+// a signal) for a circuit whose tables read each other in a loop.
 struct symbolic_params {
   // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
   std::size_t node_limit = 8'000'000;
@@ -51,7 +51,7 @@ class symbolic_engine {
   // Answers one question on output `output_index`. The first call runs the
   // traversal; a traversal stopped by `control` goes on at the next call, one
   // stopped by the node limit stays unknown.
-  property_result check(int output_index, property_kind kind, const run_control& control);
+  check_result check(int output_index, property_kind kind, const run_control& control);
   const symbolic_stats& stats() const;
   // True once the node limit ended a traversal: every later answer is unknown.
   bool over_budget() const;
@@ -63,5 +63,5 @@ class symbolic_engine {
 };
 
 // One question with an engine of its own.
-property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
+check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
                                const run_control& control, const symbolic_params& params = {});
