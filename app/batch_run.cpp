@@ -64,11 +64,10 @@ void print_result(const batch_options& options, const std::string& output, check
                   const std::optional<std::string>& witness, std::ostream& out) {
   const verdict_kind verdict = result.verdict;
   if (!options.json) {
-    const std::string text =
-        verdict == verdict_kind::unknown
-            ? unknown_verdict_message(kind, output, result)
-            : verdict_message(kind, verdict == verdict_kind::holds, output, report,
-                              result.report_written);
+    const std::string text = verdict == verdict_kind::unknown
+                                 ? unknown_verdict_message(kind, output, result)
+                                 : verdict_message(kind, verdict == verdict_kind::holds, output,
+                                                   report, result.report_written);
     out << check_option_name(kind) << ": " << one_line(text) << '\n';
     return;
   }

@@ -52,9 +52,7 @@ void engine_dispatch::forget_circuit() {
 check_result engine_dispatch::sat_answer(b_automaton& automaton, int output_index,
                                          property_kind kind, const run_control& control) {
   if (!sat_) sat_ = std::make_unique<sat_engine>(automaton, sat_params{});
-  check_result answer = sat_->check(output_index, kind, control);
-  answer.engine = "sat";
-  return answer;
+  return sat_->check(output_index, kind, control);
 }
 
 // `auto`: the symbolic engine and the SAT engine take turns, each for a slice
@@ -67,7 +65,7 @@ check_result engine_dispatch::sat_answer(b_automaton& automaton, int output_inde
 check_result engine_dispatch::turns_answer(b_automaton& automaton, int output_index,
                                            property_kind kind, const run_control& control) {
   using clock = std::chrono::steady_clock;
-  if (symbolic_->stats().complete) return symbolic_answer(output_index, kind, control);
+  if (symbolic_->stats().complete) return symbolic_->check(output_index, kind, control);
   std::string states;  // the states the traversal has found, for an unknown verdict
   for (double slice = first_slice_seconds;; slice *= 2) {
     if (symbolic_->over_budget()) return sat_answer(automaton, output_index, kind, control);
@@ -76,7 +74,7 @@ check_result engine_dispatch::turns_answer(b_automaton& automaton, int output_in
     const auto start = clock::now();
     turn.deadline = std::min(control.deadline, start + std::chrono::duration_cast<clock::duration>(
                                                            std::chrono::duration<double>(slice)));
-    check_result answer = symbolic_turn ? symbolic_answer(output_index, kind, turn)
+    check_result answer = symbolic_turn ? symbolic_->check(output_index, kind, turn)
                                         : sat_answer(automaton, output_index, kind, turn);
     (symbolic_turn ? symbolic_spent_ : sat_spent_) +=
         std::chrono::duration<double>(clock::now() - start).count();
@@ -94,13 +92,6 @@ check_result engine_dispatch::turns_answer(b_automaton& automaton, int output_in
       return answer;
     }
   }
-}
-
-check_result engine_dispatch::symbolic_answer(int output_index, property_kind kind,
-                                              const run_control& control) {
-  check_result answer = symbolic_->check(output_index, kind, control);
-  answer.engine = "symbolic";
-  return answer;
 }
 
 check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
@@ -143,11 +134,15 @@ check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& r
                        kind == check_kind::backward_always_false);
   check_result answer;
   switch (choice_) {
-    case engine_choice::sat: answer = sat_answer(automaton, output_index, property, control); break;
+    case engine_choice::sat:
+      answer = sat_answer(automaton, output_index, property, control);
+      break;
     case engine_choice::automatic:
       answer = turns_answer(automaton, output_index, property, control);
       break;
-    default: answer = symbolic_answer(output_index, property, control); break;
+    default:
+      answer = symbolic_->check(output_index, property, control);
+      break;
   }
   answer.seconds = clock.seconds();
   answer.report_written =

@@ -26,8 +26,8 @@ class engine_dispatch {
   // The answer of the chosen engine, its report written; check_result::engine names the
   // engine that answered.
   check_result run(check_kind kind, const std::string& rst_path, b_automaton* automaton,
-                          const std::list<std::string>& output_names, int output_index,
-                          const check_params& params);
+                   const std::list<std::string>& output_names, int output_index,
+                   const check_params& params);
   // A shortest run from the initial state to a transition that breaks the
   // "always" property `kind` (or shows the value an "exists" one looks for), from
   // the symbolic engine, or the SAT engine once the symbolic one is over its
@@ -41,15 +41,13 @@ class engine_dispatch {
 
  private:
   symbolic_engine& symbolic_for(b_automaton& automaton);
-  check_result run_symbolic(check_kind kind, const std::string& rst_path,
-                                   b_automaton& automaton, int output_index,
-                                   const run_control& control);
+  check_result run_symbolic(check_kind kind, const std::string& rst_path, b_automaton& automaton,
+                            int output_index, const run_control& control);
 
   check_result turns_answer(b_automaton& automaton, int output_index, property_kind kind,
                             const run_control& control);
-  check_result symbolic_answer(int output_index, property_kind kind, const run_control& control);
   check_result sat_answer(b_automaton& automaton, int output_index, property_kind kind,
-                             const run_control& control);
+                          const run_control& control);
 
   engine_choice choice_;
   std::unique_ptr<symbolic_engine> symbolic_;

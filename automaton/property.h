@@ -45,14 +45,22 @@ enum class stop_reason {
 // <detail>"; empty for none.
 inline std::string stop_text(stop_reason reason, const std::string& detail = {}) {
   switch (reason) {
-    case stop_reason::none: return {};
-    case stop_reason::time_limit: return "time limit";
-    case stop_reason::case_limit: return "case limit";
-    case stop_reason::node_limit: return "node limit";
-    case stop_reason::interrupted: return "interrupted";
-    case stop_reason::internal_error: return "internal error " + detail;
-    case stop_reason::combinational_loop: return "combinational loop through " + detail;
-    case stop_reason::no_such_output: return "no output at position " + detail;
+    case stop_reason::none:
+      return {};
+    case stop_reason::time_limit:
+      return "time limit";
+    case stop_reason::case_limit:
+      return "case limit";
+    case stop_reason::node_limit:
+      return "node limit";
+    case stop_reason::interrupted:
+      return "interrupted";
+    case stop_reason::internal_error:
+      return "internal error " + detail;
+    case stop_reason::combinational_loop:
+      return "combinational loop through " + detail;
+    case stop_reason::no_such_output:
+      return "no output at position " + detail;
   }
   return {};
 }
@@ -73,10 +81,10 @@ struct check_result {
   // States counted, in decimal: the reachable states found (the path extensions for the
   // exhaustive checks). Empty when the engine counts none.
   std::string states;
-  const char* engine = "explicit";  // the engine that answered: "explicit", "symbolic", "sat"
+  const char* engine = "explicit";  // the engine that answered: "explicit", "symbolic" or "sat"
   double seconds = 0.0;             // wall time of the check
-  bool report_written = false;  // the result file holds this whole report
-  std::string report_error;     // the system's reason when the report was not written in full
+  bool report_written = false;      // the result file holds this whole report
+  std::string report_error;         // the system's reason when the report was not written in full
 
   std::string stop_text() const { return ::stop_text(stopped_by, stop_detail); }
   void stop(stop_reason reason, std::string detail = {}) {

@@ -39,7 +39,8 @@ std::string one_loop(b_automaton& automaton, const std::list<long>& caught) {
   }
   std::string text = "loop:";
   const std::size_t from = seen.count(v) != 0 ? seen[v] : 0;
-  for (std::size_t k = from; k < walk.size(); ++k) text += " " + m->Name_var_by_index(walk[k]) + " ->";
+  for (std::size_t k = from; k < walk.size(); ++k)
+    text += " " + m->Name_var_by_index(walk[k]) + " ->";
   return text + " " + m->Name_var_by_index(walk[from]);
 }
 

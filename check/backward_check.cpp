@@ -12,11 +12,11 @@
 #include "bdd/bdd_cube_walk.h"
 #include "check/check_kinds.h"
 #include "check/progress_meter.h"
+#include "check/run_bounds.h"
+#include "expr/bddexpression.h"
 #include "report/backward_layout.h"
 #include "report/report_texts.h"
 #include "report/result_report.h"
-#include "check/run_bounds.h"
-#include "expr/bddexpression.h"
 
 namespace {
 

@@ -17,9 +17,9 @@ struct exhaustive_property {
 };
 
 check_result forward_check(const forward_property& property, const std::string& rst_path,
-                          b_automaton* automaton, int output_index, const check_params& params);
+                           b_automaton* automaton, int output_index, const check_params& params);
 check_result exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
-                             b_automaton* automaton, std::list<std::string> output_names,
-                             int output_index, const check_params& params);
+                              b_automaton* automaton, std::list<std::string> output_names,
+                              int output_index, const check_params& params);
 check_result backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
-                           const check_params& params);
+                            const check_params& params);

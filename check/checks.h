@@ -20,12 +20,11 @@
 // Callers that need more than the verdict (the window, the batch program) call
 // run_property_check, which returns a check_result: besides the verdict it says
 // how many cases (passes, for the backward check) and states the check counted,
-// how long it ran and whether the result file really holds this report. When `report_written` is false,
-// `report_error` gives the system's reason and the caller must not send the
-// user to that file. A check bounded by its check_params (a deadline, a stop
-// request, a case limit) ends early; its verdict is unknown unless a case
-// found before the stop already decides it; the result says what stopped it
-// (stop_reason::time_limit, case_limit or interrupted).
+// how long it ran and whether the result file really holds this report. When `report_written` is
+// false, `report_error` gives the system's reason and the caller must not send the user to that
+// file. A check bounded by its check_params (a deadline, a stop request, a case limit) ends early;
+// its verdict is unknown unless a case found before the stop already decides it; the result says
+// what stopped it (stop_reason::time_limit, case_limit or interrupted).
 #pragma once
 
 #include <chrono>
@@ -74,9 +73,9 @@ struct check_params {
 // A missing automaton or a position out of range checks nothing: the verdict is
 // fails, stopped by stop_reason::no_such_output, no report written, after a message
 // on the error stream.
-check_result run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
-                               const std::list<std::string>& output_names, int output_index,
-                               const check_params& params = {});
+check_result run_property_check(check_kind kind, const std::string& rst_path,
+                                b_automaton* automaton, const std::list<std::string>& output_names,
+                                int output_index, const check_params& params = {});
 
 int check_always_true_property(std::string rst_path, b_automaton* automaton,
                                std::list<std::string> output_names, int output_index);

@@ -11,13 +11,13 @@
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/path_case_block.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
-#include "check/path_case_block.h"
-#include "report/path_layout.h"
-#include "report/result_report.h"
 #include "check/run_bounds.h"
 #include "expr/bddexpression.h"
+#include "report/path_layout.h"
+#include "report/result_report.h"
 
 namespace {
 

@@ -67,7 +67,8 @@ class run_bounds {
 
   // Polled after each case block, `cases` counting the blocks written so far.
   bool stop_after_case(long cases) {
-    if (!stopped_ && params_.max_cases > 0 && cases >= params_.max_cases) end_by(stop_reason::case_limit);
+    if (!stopped_ && params_.max_cases > 0 && cases >= params_.max_cases)
+      end_by(stop_reason::case_limit);
     return stop();
   }
 

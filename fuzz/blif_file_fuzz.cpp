@@ -3,15 +3,15 @@
 // pre-pass, the grammar, the equations and the automaton run over it, and a
 // circuit read is sorted as the programs sort it. A read may fail; it must
 // never crash, hang, leak or end the process.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "blif/circuit_reading.h"
 

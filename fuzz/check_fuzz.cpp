@@ -5,6 +5,9 @@
 // stops after 4 cases or 2 seconds. Besides crashes, hangs and leaks, it
 // aborts when the engines disagree on a known verdict or when a witness is
 // not a run of the circuit that shows what the check looks for.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -14,9 +17,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include "app/engine_dispatch.h"
 #include "automaton/b_automaton.h"

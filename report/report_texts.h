@@ -23,10 +23,14 @@ inline constexpr const char* not_covered = "No covering of initial state: proper
 
 inline const char* property_title(property_kind kind) {
   switch (kind) {
-    case property_kind::always_true: return always_true;
-    case property_kind::always_false: return always_false;
-    case property_kind::exists_true: return exists_true;
-    case property_kind::exists_false: return exists_false;
+    case property_kind::always_true:
+      return always_true;
+    case property_kind::always_false:
+      return always_false;
+    case property_kind::exists_true:
+      return exists_true;
+    case property_kind::exists_false:
+      return exists_false;
   }
   return "";
 }

@@ -45,14 +45,15 @@ void result_report::end_line() {
 
 void result_report::case_block(long number, const std::string& earlier_lines,
                                const std::string& last_line) {
-  file << "PATH: " << number << '\n' << earlier_lines << last_line << "\n\n" << report_text::rule_line;
+  file << "PATH: " << number << '\n'
+       << earlier_lines << last_line << "\n\n"
+       << report_text::rule_line;
   end_line();
 }
 
-void result_report::summary(long seconds, const std::string& states, long cases,
-                            bool good_cases) {
-  file << "EXPLORATION TERMINATED IN " << seconds << " SECONDS," << " COVERING " << states
-       << " REAL STATES:";
+void result_report::summary(long seconds, const std::string& states, long cases, bool good_cases) {
+  file << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
+       << " COVERING " << states << " REAL STATES:";
   end_line();
   file << "   ==> FINDING " << cases << (good_cases ? " GOOD CASES... " : " BAD CASES... ");
   end_line();

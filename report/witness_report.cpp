@@ -81,8 +81,8 @@ bool write_witness_body(result_report& report, b_automaton& automaton, property_
   return finish(report, error);
 }
 
-bool write_backtrack_body(result_report& report, b_automaton& automaton,
-                          const check_result& result, std::string* error) {
+bool write_backtrack_body(result_report& report, b_automaton& automaton, const check_result& result,
+                          std::string* error) {
   if (result.witness) write_path(report, automaton, *result.witness);
   close_backward_layout(report, result);
   return finish(report, error);

@@ -164,6 +164,7 @@ void sat_engine::bug(check_result& result, const std::string& what) {
 check_result sat_engine::result_of(const reach_answer& answer, int output_index,
                                    property_kind kind) {
   check_result result;
+  result.engine = "sat";
   if (!answer.fault.empty()) {
     bug(result, answer.fault);
     return result;
@@ -199,6 +200,7 @@ check_result sat_engine::result_of(const reach_answer& answer, int output_index,
 check_result sat_engine::check(int output_index, property_kind kind, const run_control& bounds) {
   control = bounds;
   check_result result;
+  result.engine = "sat";
   if (output_index < 0 || output_index >= automaton.nb_outputs()) {
     result.stop(stop_reason::no_such_output, std::to_string(output_index));
     return result;
@@ -217,7 +219,7 @@ check_result sat_engine::check(int output_index, property_kind kind, const run_c
 }
 
 check_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
-                          const run_control& control, const sat_params& params) {
+                       const run_control& control, const sat_params& params) {
   sat_engine engine(automaton, params);
   return engine.check(output_index, kind, control);
 }

@@ -68,4 +68,4 @@ class sat_engine {
 };
 
 check_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
-                          const run_control& control, const sat_params& params);
+                       const run_control& control, const sat_params& params);

@@ -18,6 +18,8 @@ constexpr std::size_t gc_floor = 1 << 16;
 // run that decides; looking for it may take this long at most.
 constexpr std::chrono::milliseconds answer_grace{500};
 
+constexpr const char* engine_name = "symbolic";
+
 // The value a transition of `target` gives the output, as the trace shows it.
 bool shows_wanted(property_kind kind, std::int8_t value) {
   switch (kind) {
@@ -203,6 +205,7 @@ check_result symbolic_engine::check(int output_index, property_kind kind,
                                     const run_control& control) {
   impl& d = *impl_;
   check_result result;
+  result.engine = engine_name;
   if (output_index < 0 || output_index >= d.automaton.nb_outputs()) {
     result.stop(stop_reason::no_such_output, std::to_string(output_index));
     return result;
@@ -236,11 +239,12 @@ check_result symbolic_engine::check(int output_index, property_kind kind,
     result.stop(stop_reason::combinational_loop, loop_signal(loop));
   }
   d.control = nullptr;
+  result.engine = engine_name;
   return result;
 }
 
 check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
-                               const run_control& control, const symbolic_params& params) {
+                            const run_control& control, const symbolic_params& params) {
   symbolic_engine engine(automaton, params);
   return engine.check(output_index, kind, control);
 }

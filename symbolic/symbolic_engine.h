@@ -64,4 +64,4 @@ class symbolic_engine {
 
 // One question with an engine of its own.
 check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
-                               const run_control& control, const symbolic_params& params = {});
+                            const run_control& control, const symbolic_params& params = {});

@@ -98,7 +98,7 @@ struct child_figures {
   struct {
     double seconds = 0.0;
     long states = 0;
-    long cases = 0;  // passes for the backward check
+    long cases = 0;   // passes for the backward check
     int verdict = 0;  // 1 when the property holds
   } stats;
   double peak_mib = 0.0;

@@ -92,7 +92,8 @@ differential_outcome differential_run(const std::string& blif, const std::string
       if (!result.report_written) disagree(where + ": report not written");
       if (!c.has_paths) continue;
       std::string report = read_file(rst);
-      if (count_blocks(report) != result.cases) disagree(where + ": case count differs from blocks");
+      if (count_blocks(report) != result.cases)
+        disagree(where + ": case count differs from blocks");
       int block = 0;
       for (const reference::path& p : reference::read_paths(report)) {
         ++block;

@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "check/checks.h"
+#include "circuit_loader.h"
 #include "report/report_file.h"
 #include "report/result_report.h"
-#include "circuit_loader.h"
 
 namespace {
 

@@ -45,7 +45,8 @@ const std::vector<bound_case> bound_cases = {
      {"STOPPED BY THE TIME LIMIT", "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
       "   ==> FINDING 0 GOOD CASES... "}},
     {"deadline_backward", check_kind::backward_always_false, bound::past_deadline,
-     verdict_kind::unknown, stop_reason::time_limit, 1, {"PASS 1: Property= s0 . s1", "STOPPED BY THE TIME LIMIT"}},
+     verdict_kind::unknown, stop_reason::time_limit, 1,
+     {"PASS 1: Property= s0 . s1", "STOPPED BY THE TIME LIMIT"}},
     {"stop_request_ends_with_interrupted", check_kind::exists_true, bound::stop_request,
      verdict_kind::unknown, stop_reason::interrupted, 0, {"", "INTERRUPTED"}},
     {"stop_request_backward", check_kind::backward_always_false, bound::stop_request,
@@ -62,7 +63,8 @@ const std::vector<bound_case> bound_cases = {
       "EXPLORATION TERMINATED IN # SECONDS, COVERING 1 REAL STATES:",
       "   ==> FINDING 2 GOOD CASES... "}},
     // A limit the check never reaches changes nothing.
-    {"case_limit_not_reached", check_kind::exists_true, bound::ten_cases, verdict_kind::holds, stop_reason::none, 2,
+    {"case_limit_not_reached", check_kind::exists_true, bound::ten_cases, verdict_kind::holds,
+     stop_reason::none, 2,
      {"EXPLORATION TERMINATED IN # SECONDS, COVERING 4 REAL STATES:",
       "   ==> FINDING 2 GOOD CASES... "}},
 };

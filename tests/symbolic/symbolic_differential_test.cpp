@@ -8,10 +8,10 @@
 #include <string>
 
 #include "automaton/b_automaton.h"
-#include "report/witness_report.h"
 #include "circuit_loader.h"
 #include "random_circuit.h"
 #include "reference_model.h"
+#include "report/witness_report.h"
 #include "seed_range.h"
 #include "symbolic/symbolic_engine.h"
 

@@ -13,8 +13,8 @@
 
 #include "automaton/b_automaton.h"
 #include "blif/blif_read.h"
-#include "report/witness_report.h"
 #include "circuit_loader.h"
+#include "report/witness_report.h"
 
 namespace {
 
