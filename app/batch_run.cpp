@@ -56,35 +56,40 @@ const char* verdict_word(verdict_kind verdict) {
   return "unknown";
 }
 
+// The "cases" of the JSON line: the passes of the backward fixpoint, the case blocks of
+// every other report.
+long counted_cases(const check_result& result) {
+  return result.passes > 0 ? result.passes : result.cases;
+}
+
 void print_result(const batch_options& options, const std::string& output, check_kind kind,
-                  const engine_check_result& result, const std::string& report,
+                  const check_result& result, const std::string& report,
                   const std::optional<std::string>& witness, std::ostream& out) {
-  const check_stats& stats = result.stats;
-  const verdict_kind verdict = stats.outcome();
+  const verdict_kind verdict = result.verdict;
   if (!options.json) {
-    const std::string text =
-        verdict == verdict_kind::unknown
-            ? unknown_verdict_message(kind, output, stats.stopped_by)
-            : verdict_message(kind, verdict == verdict_kind::holds, output, report,
-                              stats.report_written);
+    const std::string text = verdict == verdict_kind::unknown
+                                 ? unknown_verdict_message(kind, output, result)
+                                 : verdict_message(kind, verdict == verdict_kind::holds, output,
+                                                   report, result.report_written);
     out << check_option_name(kind) << ": " << one_line(text) << '\n';
     return;
   }
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.3f", stats.seconds);
+  std::snprintf(seconds, sizeof seconds, "%.3f", result.seconds);
   out << "{\"file\":" << json_string(options.file) << ",\"output\":" << json_string(output)
       << ",\"check\":" << json_string(check_option_name(kind)) << ",\"verdict\":\""
-      << verdict_word(verdict) << "\",\"cases\":" << stats.cases << ",\"states\":" << result.states.value_or("null")
-      << ",\"engine\":" << json_string(result.engine)
-      << ",\"depth\":" << (result.depth ? std::to_string(*result.depth) : "null")
+      << verdict_word(verdict) << "\",\"cases\":" << counted_cases(result)
+      << ",\"states\":" << (result.states.empty() ? std::string("null") : result.states)
+      << ",\"engine\":" << json_string(result.engine) << ",\"depth\":"
+      << (result.witness ? std::to_string(result.witness->depth()) : std::string("null"))
       << ",\"seconds\":" << seconds
-      << ",\"report\":" << (stats.report_written ? json_string(report) : "null")
+      << ",\"report\":" << (result.report_written ? json_string(report) : "null")
       << ",\"witness\":" << (witness ? json_string(*witness) : "null") << "}\n";
 }
 
-int status_of(const check_stats& stats) {
-  if (!stats.report_written) return batch_error;
-  switch (stats.outcome()) {
+int status_of(const check_result& result) {
+  if (!result.report_written) return batch_error;
+  switch (result.verdict) {
     case verdict_kind::holds: return batch_all_hold;
     case verdict_kind::fails: return batch_some_fail;
     case verdict_kind::unknown: return batch_some_unknown;
@@ -269,7 +274,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                                       std::chrono::duration<double>(*options.time_limit));
       }
       params.max_cases = options.max_cases;
-      engine_check_result result;
+      check_result result;
       try {
         result = engines.run(kind, report, automaton, names, k, params);
       } catch (const std::bad_alloc&) {
@@ -278,18 +283,17 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                  << check_option_name(kind) << " in " << options.file << std::endl;
         return batch_error;
       }
-      const check_stats& stats = result.stats;
       progress.clear();
-      if (!stats.report_written) {
+      if (!result.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
-                 << (stats.report_error.empty() ? "unknown reason" : stats.report_error)
+                 << (result.report_error.empty() ? "unknown reason" : result.report_error)
                  << std::endl;
       }
-      status = combined_status(status, status_of(stats));
+      status = combined_status(status, status_of(result));
       std::optional<std::string> witness;
       std::optional<circuit_trace> run;
-      if (options.vcd_dir && shows_a_case(kind, stats.outcome())) {
-        run = stats.witness;
+      if (options.vcd_dir && shows_a_case(kind, result.verdict)) {
+        run = result.witness;
         // The explicit backward check reports passes, not a path; a path through
         // latches that no table feeds may ask of a state what no input gives.
         if (!run || !is_case_run(engines.netlist_for(*automaton), *run, k, kind)) {

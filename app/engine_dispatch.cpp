@@ -5,9 +5,9 @@
 
 #include "automaton/b_automaton.h"
 #include "check/check_facts.h"
-#include "check/result_report.h"
-#include "check/witness_report.h"
 #include "netlist/sequential_netlist.h"
+#include "report/result_report.h"
+#include "report/witness_report.h"
 #include "sat/sat_check.h"
 #include "symbolic/symbolic_engine.h"
 
@@ -51,8 +51,8 @@ void engine_dispatch::forget_circuit() {
   sat_spent_ = 0;
 }
 
-property_result engine_dispatch::sat_answer(b_automaton& automaton, int output_index,
-                                            property_kind kind, const run_control& control) {
+check_result engine_dispatch::sat_answer(b_automaton& automaton, int output_index,
+                                         property_kind kind, const run_control& control) {
   if (!sat_) sat_ = std::make_unique<sat_engine>(netlist_for(automaton), sat_params{});
   return sat_->check(output_index, kind, control);
 }
@@ -64,56 +64,47 @@ property_result engine_dispatch::sat_answer(b_automaton& automaton, int output_i
 // reach pays about twice its traversal at worst (which goes on where its last
 // slice stopped), and one beyond it (a deep counter, too many latches) is left
 // to the SAT engine after a slice. Past the node budget the SAT engine answers.
-property_result engine_dispatch::turns_answer(b_automaton& automaton, int output_index,
-                                              property_kind kind, const run_control& control,
-                                              const char*& engine) {
+check_result engine_dispatch::turns_answer(b_automaton& automaton, int output_index,
+                                           property_kind kind, const run_control& control) {
   using clock = std::chrono::steady_clock;
-  engine = "symbolic";
   if (symbolic_->stats().complete) return symbolic_->check(output_index, kind, control);
   std::string states;  // the states the traversal has found, for an unknown verdict
   for (double slice = first_slice_seconds;; slice *= 2) {
-    if (symbolic_->over_budget()) {
-      engine = "sat";
-      return sat_answer(automaton, output_index, kind, control);
-    }
+    if (symbolic_->over_budget()) return sat_answer(automaton, output_index, kind, control);
     const bool symbolic_turn = symbolic_spent_ <= sat_spent_;
     run_control turn = control;
     const auto start = clock::now();
     turn.deadline = std::min(control.deadline, start + std::chrono::duration_cast<clock::duration>(
                                                            std::chrono::duration<double>(slice)));
-    property_result answer = symbolic_turn ? symbolic_->check(output_index, kind, turn)
-                                           : sat_answer(automaton, output_index, kind, turn);
+    check_result answer = symbolic_turn ? symbolic_->check(output_index, kind, turn)
+                                        : sat_answer(automaton, output_index, kind, turn);
     (symbolic_turn ? symbolic_spent_ : sat_spent_) +=
         std::chrono::duration<double>(clock::now() - start).count();
-    engine = symbolic_turn ? "symbolic" : "sat";
-    if (symbolic_turn) states = answer.reachable_states;
+    if (symbolic_turn) states = answer.states;
     if (answer.verdict != verdict_kind::unknown) {
       // A run found before a turn ended decides; only the user's limit is a stop to report.
-      if (!control.should_stop()) answer.reason.clear();
+      if (!control.should_stop()) answer.stop(stop_reason::none);
       return answer;
     }
     if (control.should_stop()) {
-      answer.reason = control.stop != nullptr && control.stop->load() ? "interrupted" : "time limit";
-      answer.reachable_states = states;
-      engine = "symbolic";
+      answer.stop(control.stop != nullptr && control.stop->load() ? stop_reason::interrupted
+                                                                  : stop_reason::time_limit);
+      answer.states = states;
+      answer.engine = "symbolic";
       return answer;
     }
   }
 }
 
-engine_check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
-                                         b_automaton* automaton,
-                                         const std::list<std::string>& output_names,
-                                         int output_index, const check_params& params) {
+check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
+                                  b_automaton* automaton,
+                                  const std::list<std::string>& output_names, int output_index,
+                                  const check_params& params) {
   const bool sets_of_states = choice_ != engine_choice::explicit_states && !facts_of(kind).exhaustive;
   if (sets_of_states && automaton != nullptr && output_index >= 0 &&
       output_index < automaton->nb_outputs())
     return run_symbolic(kind, rst_path, *automaton, output_index, params.control);
-  engine_check_result result;
-  result.stats = run_property_check(kind, rst_path, automaton, output_names, output_index, params);
-  result.states = std::to_string(result.stats.states);
-  if (result.stats.witness) result.depth = static_cast<long>(result.stats.witness->depth());
-  return result;
+  return run_property_check(kind, rst_path, automaton, output_names, output_index, params);
 }
 
 const sequential_netlist& engine_dispatch::netlist_for(b_automaton& automaton) {
@@ -135,48 +126,40 @@ std::optional<circuit_trace> engine_dispatch::witness_of(b_automaton& automaton,
                                                          property_kind kind,
                                                          const run_control& control) {
   symbolic_engine& symbolic = symbolic_for(automaton);
-  property_result answer = symbolic.check(output_index, kind, control);
+  check_result answer = symbolic.check(output_index, kind, control);
   if (answer.verdict == verdict_kind::unknown && symbolic.over_budget())
     answer = sat_answer(automaton, output_index, kind, control);
-  return answer.witness;
+  return std::move(answer.witness);
 }
 
-engine_check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& rst_path,
-                                                  b_automaton& automaton, int output_index,
-                                                  const run_control& control) {
+check_result engine_dispatch::run_symbolic(check_kind kind, const std::string& rst_path,
+                                           b_automaton& automaton, int output_index,
+                                           const run_control& control) {
   try {
     symbolic_for(automaton);
   } catch (const combinational_loop& loop) {  // the programs refuse such circuits on reading
-    engine_check_result refused;
-    refused.stats.unknown = true;
-    refused.stats.stopped_by = loop.what();
+    check_result refused;
+    refused.stop(stop_reason::combinational_loop, loop.signal());
     return refused;
   }
   exploration_clock clock;
   const property_kind property = facts_of(kind).property;
   engine_report report(rst_path, *netlist_, output_index, property,
                        kind == check_kind::backward_always_false);
-  engine_check_result result;
-  std::optional<property_result> answer;
-  if (choice_ == engine_choice::sat) {
-    answer = sat_answer(automaton, output_index, property, control);
-    result.engine = "sat";
-  } else {
-    answer = choice_ == engine_choice::automatic
-                 ? turns_answer(automaton, output_index, property, control, result.engine)
-                 : symbolic_->check(output_index, property, control);
-    if (choice_ != engine_choice::automatic) result.engine = "symbolic";
+  check_result answer;
+  switch (choice_) {
+    case engine_choice::sat:
+      answer = sat_answer(automaton, output_index, property, control);
+      break;
+    case engine_choice::automatic:
+      answer = turns_answer(automaton, output_index, property, control);
+      break;
+    default:
+      answer = symbolic_->check(output_index, property, control);
+      break;
   }
-
-  result.stats.seconds = clock.seconds();
-  result.stats.unknown = answer->verdict == verdict_kind::unknown;
-  result.stats.stopped_by = answer->reason;
-  result.stats.verdict = answer->verdict == verdict_kind::holds ? 1 : 0;
-  result.stats.cases = answer->witness ? 1 : 0;
-  if (answer->witness) result.depth = static_cast<long>(answer->witness->depth());
-  result.stats.witness = answer->witness;
-  if (!answer->reachable_states.empty()) result.states = answer->reachable_states;
-  result.stats.report_written =
-      report.write(*netlist_, *answer, clock.whole_seconds(), &result.stats.report_error);
-  return result;
+  answer.seconds = clock.seconds();
+  answer.report_written =
+      report.write(*netlist_, answer, clock.whole_seconds(), &answer.report_error);
+  return answer;
 }

@@ -14,18 +14,6 @@ class sequential_netlist;
 class symbolic_engine;
 class sat_engine;
 
-// What one check answered, whichever engine ran it.
-struct engine_check_result {
-  // Verdict, unknown and why (stopped_by: "time limit", "interrupted", "node limit"...),
-  // cases, seconds, report.
-  check_stats stats;
-  const char* engine = "explicit";  // the engine that answered
-  // Steps of the run shown in the report; none without a run.
-  std::optional<long> depth;
-  // The states that engine counted, in decimal; none when it counts no states (SAT).
-  std::optional<std::string> states;
-};
-
 // Runs checks with the chosen engine. What an engine learnt of a circuit (the
 // symbolic traversal, the SAT engine's unrolling) is kept for every later check
 // on the same automaton.
@@ -36,9 +24,11 @@ class engine_dispatch {
   engine_dispatch(const engine_dispatch&) = delete;
   engine_dispatch& operator=(const engine_dispatch&) = delete;
 
-  engine_check_result run(check_kind kind, const std::string& rst_path, b_automaton* automaton,
-                          const std::list<std::string>& output_names, int output_index,
-                          const check_params& params);
+  // The answer of the chosen engine, its report written; check_result::engine names the
+  // engine that answered.
+  check_result run(check_kind kind, const std::string& rst_path, b_automaton* automaton,
+                   const std::list<std::string>& output_names, int output_index,
+                   const check_params& params);
   // A shortest run from the initial state to a transition that breaks the
   // "always" property `kind` (or shows the value an "exists" one looks for), from
   // the symbolic engine, or the SAT engine once the symbolic one is over its
@@ -55,14 +45,13 @@ class engine_dispatch {
 
  private:
   symbolic_engine& symbolic_for(b_automaton& automaton);
-  engine_check_result run_symbolic(check_kind kind, const std::string& rst_path,
-                                   b_automaton& automaton, int output_index,
-                                   const run_control& control);
+  check_result run_symbolic(check_kind kind, const std::string& rst_path, b_automaton& automaton,
+                            int output_index, const run_control& control);
 
-  property_result turns_answer(b_automaton& automaton, int output_index, property_kind kind,
-                               const run_control& control, const char*& engine);
-  property_result sat_answer(b_automaton& automaton, int output_index, property_kind kind,
-                             const run_control& control);
+  check_result turns_answer(b_automaton& automaton, int output_index, property_kind kind,
+                            const run_control& control);
+  check_result sat_answer(b_automaton& automaton, int output_index, property_kind kind,
+                          const run_control& control);
 
   engine_choice choice_;
   // Declared before the engines, which borrow it, so that it goes after them.

@@ -17,7 +17,7 @@
 #include "app/version.h"
 #include "app/winquorvane_interface.h"
 #include "check/check_facts.h"
-#include "check/report_file.h"
+#include "report/report_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "app/batch_options.h"
 #include "app/batch_run.h"
 #include "app/version.h"
-#include "check/report_file.h"
+#include "report/report_file.h"
 
 #include <pthread.h>
 #include <signal.h>

@@ -1,20 +1,17 @@
 #include "app/quorvane_shell.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <vector>
-#include <utility>
-
-#include <cerrno>
-#include <cstring>
-#include <map>
 #include <new>
-#include <set>
+#include <utility>
 #include <vector>
 
-#include "blif/blif_read.h"
 #include "automaton/b_automaton.h"
+#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 
 namespace {
 
@@ -24,39 +21,7 @@ constexpr const char* selector_pattern = "*.blif";
 constexpr const char* not_selected_text = "file not selected!";
 constexpr const char* not_found_text = "file not found!";
 constexpr const char* parse_error_text = "error in parsing file! ";
-constexpr const char* loop_text = "ERROR DEPENDANCE LOOP DETECTED!";
 constexpr const char* stdin_name = "stdin";
-
-// The signals of one combinational loop among the equations `caught` in loops,
-// "a -> b -> a": from the first, follow a dependency that is caught too until a
-// signal comes back. Every caught equation reads another caught one.
-std::string one_loop(b_automaton& automaton, const std::list<long>& caught) {
-  const std::set<long> in_loops(caught.begin(), caught.end());
-  Bddexpressionwood* wood = automaton.wood_associee();
-  bddpp_manager* m = automaton.manager_associe();
-  std::vector<long> walk;
-  std::map<long, std::size_t> seen;
-  long v = caught.front();
-  while (seen.emplace(v, walk.size()).second) {
-    walk.push_back(v);
-    const Bddexpression* e = wood->equation(v);
-    long next = -1;
-    if (e != nullptr) {
-      for (long d : e->dependances) {
-        if (in_loops.count(d) != 0) {
-          next = d;
-          break;
-        }
-      }
-    }
-    if (next < 0) break;
-    v = next;
-  }
-  std::string text = "loop:";
-  const std::size_t from = seen.count(v) != 0 ? seen[v] : 0;
-  for (std::size_t k = from; k < walk.size(); ++k) text += " " + m->Name_var_by_index(walk[k]) + " ->";
-  return text + " " + m->Name_var_by_index(walk[from]);
-}
 
 }  // namespace
 
@@ -122,10 +87,11 @@ void quorvane_shell::load_file(const std::string& path) {
   }
 
   std::ofstream log_stream(log_name_, std::ios::out | std::ios::trunc | std::ios::binary);
-  blif_circuit read = read_blif_text(source.text, name, log_stream, seam_.diagnostics);
+  circuit_reading read = read_circuit(source.text, name, log_stream, seam_.diagnostics);
   source.text = std::string();  // the text is no longer needed
   if (!read.ok()) {
-    seam_.show_message(parse_error_text);
+    seam_.show_message(read.loop_message.empty() ? std::string(parse_error_text)
+                                                 : read.loop_message);
     forget_circuit();
     return;
   }
@@ -138,15 +104,9 @@ void quorvane_shell::load_file(const std::string& path) {
 
   // The circuit read before is released here: nothing refers to it any more.
   engines_->forget_circuit();
-  circuit_ = std::make_unique<blif_circuit>(std::move(read));
+  circuit_ = std::make_unique<blif_circuit>(std::move(read.circuit));
   current_automaton_ = circuit_->automaton.get();
   current_automaton_->show_message = seam_.show_message;
-  const std::list<long> caught = current_automaton_->sort();
-  if (!caught.empty()) {
-    seam_.show_message(std::string(loop_text) + "\n" + one_loop(*current_automaton_, caught));
-    forget_circuit();
-    return;
-  }
   for (int k = 0; k < current_automaton_->nb_outputs(); ++k) {
     const std::string name = current_automaton_->nom_output(k);
     output_list_.push_back(name);
@@ -188,11 +148,11 @@ void quorvane_shell::press_check(check_kind kind) {
     std::lock_guard<std::mutex> hold(messages_lock);
     messages.push_back(text);
   };
-  check_stats stats;
+  check_result result;
   bool out_of_memory = false;
   auto work = [&] {
     try {
-      stats = engines_->run(kind, rst_name_, current_automaton_, output_list_, k, params).stats;
+      result = engines_->run(kind, rst_name_, current_automaton_, output_list_, k, params);
     } catch (const std::bad_alloc&) {
       out_of_memory = true;
     }
@@ -217,13 +177,13 @@ void quorvane_shell::press_check(check_kind kind) {
   if (!stop_requested_.load()) {
     for (const std::string& text : messages) seam_.show_message(text);
     const std::string name = current_automaton_->nom_output(k);
-    if (!stats.report_written) {
+    if (!result.report_written) {
       seam_.show_alert("cannot write the result file " + rst_name_);
     }
-    seam_.show_message(
-        stats.unknown
-            ? unknown_verdict_message(kind, name, stats.stopped_by)
-            : verdict_message(kind, stats.verdict != 0, name, rst_name_, stats.report_written));
+    seam_.show_message(result.verdict == verdict_kind::unknown
+                           ? unknown_verdict_message(kind, name, result)
+                           : verdict_message(kind, result.verdict == verdict_kind::holds, name,
+                                             rst_name_, result.report_written));
   }
 
   window_.computing_visible = false;

@@ -28,11 +28,12 @@ std::string verdict_message(check_kind kind, bool holds, const std::string& outp
 }
 
 std::string unknown_verdict_message(check_kind kind, const std::string& output_name,
-                                    const std::string& stopped_by) {
+                                    const check_result& result) {
   // The wording of the check up to its colon, as in the holds text.
   const std::string holds = facts_of(kind).holds;
   const std::string question = holds.substr(0, holds.find(':') + 1);
-  const std::string why =
-      stopped_by == "interrupted" ? "an interruption" : "the " + stopped_by;
+  const std::string why = result.stopped_by == stop_reason::interrupted
+                              ? std::string("an interruption")
+                              : "the " + result.stop_text();
   return "output " + output_name + question + " UNKNOWN, stopped by " + why;
 }

@@ -20,9 +20,8 @@ bool check_kind_is_exists(check_kind kind);
 std::string verdict_message(check_kind kind, bool holds, const std::string& output_name,
                             const std::string& rst_name, bool report_written = true);
 
-// The batch program's wording of a check that a limit stopped before its
-// verdict was known: "output " + name + the check's wording + "UNKNOWN, stopped
-// by the " + `stopped_by` ("time limit", "case limit", "interrupted" reads
-// "stopped by an interruption").
+// The wording of a check that ended before its verdict was known: "output " + name
+// + the check's wording + " UNKNOWN, stopped by the " + the reason's text ("time
+// limit", "node limit", ...; an interruption reads "stopped by an interruption").
 std::string unknown_verdict_message(check_kind kind, const std::string& output_name,
-                                    const std::string& stopped_by);
+                                    const check_result& result);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "automaton/trace.h"
 
@@ -27,14 +28,67 @@ struct run_control {
   }
 };
 
-struct property_result {
+// Why a run ended before it had its answer, or had no answer at all.
+enum class stop_reason {
+  none,                // it ran to its end
+  time_limit,          // the deadline of its run_control
+  case_limit,          // the explicit checks' limit on case blocks
+  node_limit,          // the symbolic engine's budget of BDD nodes
+  interrupted,         // the stop flag of its run_control
+  internal_error,      // an answer failed its own check; the detail says how
+  combinational_loop,  // tables read each other in a loop; the detail names a signal
+  no_such_output,      // the output position asked for is out of range; the detail is it
+};
+
+// The words of a reason as messages and reports use them: "time limit", "interrupted",
+// "combinational loop through <detail>", "internal error <detail>", "no output at position
+// <detail>"; empty for none.
+inline std::string stop_text(stop_reason reason, const std::string& detail = {}) {
+  switch (reason) {
+    case stop_reason::none:
+      return {};
+    case stop_reason::time_limit:
+      return "time limit";
+    case stop_reason::case_limit:
+      return "case limit";
+    case stop_reason::node_limit:
+      return "node limit";
+    case stop_reason::interrupted:
+      return "interrupted";
+    case stop_reason::internal_error:
+      return "internal error " + detail;
+    case stop_reason::combinational_loop:
+      return "combinational loop through " + detail;
+    case stop_reason::no_such_output:
+      return "no output at position " + detail;
+  }
+  return {};
+}
+
+// What one check answered, whichever engine ran it. A run stopped early may still have
+// decided by a case found before it stopped: the verdict is then known, `stopped_by`
+// says what stopped it and the counts cover what was explored until then.
+struct check_result {
   verdict_kind verdict = verdict_kind::unknown;
-  // For a failing always-property or a holding exists-property: one shortest
-  // run from the initial state whose last step shows the value looked for.
+  stop_reason stopped_by = stop_reason::none;
+  std::string stop_detail;  // the words that complete the reason, for the reasons that have them
+  // For a failing always-property or a holding exists-property: one shortest run
+  // from the initial state whose last step shows the value looked for (the first
+  // case found, for the explicit checks).
   std::optional<circuit_trace> witness;
-  std::string reachable_states;  // exact count in decimal; empty when not computed
-  // Why the verdict is unknown (a limit, a budget). A run stopped early may still
-  // have decided by a witness found before it stopped: the verdict is then known,
-  // `reason` says what stopped it and reachable_states counts the states found.
-  std::string reason;
+  long cases = 0;   // case blocks of the report (bad or good cases); a witness counts one
+  long passes = 0;  // passes written by the backward fixpoint
+  // States counted, in decimal: the reachable states found (the path extensions for the
+  // exhaustive checks). Empty when the engine counts none.
+  std::string states;
+  const char* engine = "explicit";  // the engine that answered: "explicit", "symbolic" or "sat"
+  double seconds = 0.0;             // wall time of the check
+  bool report_written = false;      // the result file holds this whole report
+  std::string report_error;         // the system's reason when the report was not written in full
+
+  std::string stop_text() const { return ::stop_text(stopped_by, stop_detail); }
+  void stop(stop_reason reason, std::string detail = {}) {
+    stopped_by = reason;
+    stop_detail = std::move(detail);
+  }
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "automaton/b_automaton.h"
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 #include "diag/diag_sink.h"
 
 namespace bench_circuits {
@@ -26,9 +26,7 @@ inline const diag_sink& silent_sink() {
 // The circuit at `path`, sorted; empty when it cannot be read or has a loop.
 inline blif_circuit load(const std::string& path) {
   std::ostringstream log;
-  blif_circuit c = read_blif_file(path, log, silent_sink());
-  if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
-  return c;
+  return read_circuit_file(path, log, silent_sink()).circuit;
 }
 
 }  // namespace bench_circuits

@@ -12,9 +12,11 @@
 #include "bdd/bdd_cube_walk.h"
 #include "check/check_kinds.h"
 #include "check/progress_meter.h"
-#include "check/result_report.h"
 #include "check/run_bounds.h"
 #include "netlist/sequential_netlist.h"
+#include "report/backward_layout.h"
+#include "report/report_texts.h"
+#include "report/result_report.h"
 
 namespace {
 
@@ -96,19 +98,15 @@ void write_sum_of_cubes(bddpp_manager* m, const bdd& set, std::ostream& os) {
 // brings forward saves.
 constexpr std::size_t backward_cluster_limit = 200;
 
-const char* const covered_text =
-    "initial state reached: it exists a way to one or several states verifying the property ...";
-const char* const not_covered_text = "No covering of initial state: property always false!";
-
 }  // namespace
 
 int check_backward_initial_state(bddpp_manager* manager, bdd init, bdd set) {
   return manager->Bdd_is_zero_tautologic(manager->Bdd_reduce(set, init)) ? 0 : 1;
 }
 
-check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
-                           const check_params& params) {
-  check_stats stats;
+check_result backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
+                            const check_params& params) {
+  check_result result;
   exploration_clock clock;
   progress_meter progress(params, 1);  // each pass is a whole symbolic image
   bddpp_manager* m = automaton->manager_associe();
@@ -120,7 +118,7 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
 
   // The report is open before the flattening, which can be the longest part of the
   // check: a stop during it still leaves the header and the line that says why.
-  result_report report(rst_path, name, " IS ALWAYS FALSE (by backtrack approach)");
+  result_report report(rst_path, name, report_text::backtrack);
   const bdd init = automaton->bdd_etat_init();
   bool covered = false;  // as of the last pass written
   // The flattening, then the passes; a stop returns at once. The first pass is the
@@ -134,9 +132,8 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
       // is made leaves no line.
       std::ostringstream text;
       write_sum_of_cubes(m, set, text);
-      report.stream() << "PASS " << pass << ": Property= " << text.str();
-      report.end_line();
-      stats.cases = pass;
+      write_pass_line(report, pass, text.str());
+      result.passes = pass;
       covered = check_backward_initial_state(m, init, set) != 0;
     };
     write_pass(1);
@@ -180,14 +177,12 @@ check_stats backward_check(const std::string& rst_path, b_automaton* automaton, 
   bounds.interruptible(flatten_and_iterate);
 
   // A fixpoint stopped early that already covers the initial state has its verdict.
-  bounds.close(report, stats, covered, [&] {
-    if (bounds.stopped() && !covered) return;
-    report.stream() << (covered ? covered_text : not_covered_text);
-    report.end_line();
-  });
-  stats.verdict = covered ? 0 : 1;
-  stats.seconds = clock.seconds();
-  stats.report_written = report.finish();
-  stats.report_error = report.error();
-  return stats;
+  result.verdict = covered ? verdict_kind::fails : verdict_kind::holds;
+  bounds.close(result, covered);
+  result.states = "0";  // passes are sets of states, not states counted one by one
+  close_backward_layout(report, result);
+  result.seconds = clock.seconds();
+  result.report_written = report.finish();
+  result.report_error = report.error();
+  return result;
 }

@@ -11,7 +11,7 @@
 struct check_facts {
   check_kind kind;
   const char* option;        // command-line name: "always-true", "backtrack", ...
-  const char* report_title;  // property text of the report header; empty for the backward check
+  const char* report_title;  // property text of the report header
   const char* holds;         // verdict wording after "output NAME" when the property holds
   const char* fails;         // the same when it fails
   property_kind property;    // the question over the reachable transitions

@@ -16,10 +16,10 @@ struct exhaustive_property {
   int wanted;  // a transition giving the output this value is a good case
 };
 
-check_stats forward_check(const forward_property& property, const std::string& rst_path,
-                          b_automaton* automaton, int output_index, const check_params& params);
-check_stats exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
-                             b_automaton* automaton, std::list<std::string> output_names,
-                             int output_index, const check_params& params);
-check_stats backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
-                           const check_params& params);
+check_result forward_check(const forward_property& property, const std::string& rst_path,
+                           b_automaton* automaton, int output_index, const check_params& params);
+check_result exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
+                              b_automaton* automaton, std::list<std::string> output_names,
+                              int output_index, const check_params& params);
+check_result backward_check(const std::string& rst_path, b_automaton* automaton, int output_index,
+                            const check_params& params);

@@ -18,13 +18,13 @@
 // allows; a file that cannot be written does not stop the check.
 //
 // Callers that need more than the verdict (the window, the batch program) call
-// run_property_check, which returns a check_stats: besides the verdict it says
-// how many cases and states the check counted, how long it ran and whether the
-// result file really holds this report. When `report_written` is false,
-// `report_error` gives the system's reason and the caller must not send the
-// user to that file. A check bounded by its check_params (a deadline, a stop
-// request, a case limit) ends early; its verdict is unknown unless a case
-// found before the stop already decides it.
+// run_property_check, which returns a check_result: besides the verdict it says
+// how many cases (passes, for the backward check) and states the check counted,
+// how long it ran and whether the result file really holds this report. When `report_written` is
+// false, `report_error` gives the system's reason and the caller must not send the user to that
+// file. A check bounded by its check_params (a deadline, a stop request, a case limit) ends early;
+// its verdict is unknown unless a case found before the stop already decides it; the result says
+// what stopped it (stop_reason::time_limit, case_limit or interrupted).
 #pragma once
 
 #include <chrono>
@@ -46,29 +46,6 @@ enum class check_kind {
   exh_exists_true,
   exh_exists_false,
   backward_always_false,
-};
-
-struct check_stats {
-  int verdict = 0;              // 1 when the property holds
-  long cases = 0;               // case blocks written (bad cases or good cases); passes for backward
-  long states = 0;              // real states (path extensions put in the queue)
-  double seconds = 0.0;         // wall time of the exploration
-  bool report_written = false;  // the result file holds this whole report
-  // Why the check ended before exploring everything: "time limit", "case limit"
-  // or "interrupted" (the stop request; the report then ends with INTERRUPTED).
-  // Empty when it ran to its end.
-  std::string stopped_by;
-  // The check stopped before its verdict was known; `verdict` then means nothing.
-  bool unknown = false;
-  std::string report_error;  // the system's reason when the report was not written in full
-  // The first case's path as a concrete run (a failing always-check, a holding
-  // exists-check); the backward check has passes, not paths.
-  std::optional<circuit_trace> witness;
-
-  verdict_kind outcome() const {
-    if (unknown) return verdict_kind::unknown;
-    return verdict != 0 ? verdict_kind::holds : verdict_kind::fails;
-  }
 };
 
 // How far a running check has come. The forward checks count reachable states
@@ -93,12 +70,12 @@ struct check_params {
 };
 
 // Runs one check on output `output_index` (position in the automaton's output order).
-// A missing automaton or a position out of range checks nothing: the result is
-// the default check_stats (verdict 0, no report written), after a message on the
-// error stream.
-check_stats run_property_check(check_kind kind, const std::string& rst_path, b_automaton* automaton,
-                               const std::list<std::string>& output_names, int output_index,
-                               const check_params& params = {});
+// A missing automaton or a position out of range checks nothing: the verdict is
+// fails, stopped by stop_reason::no_such_output, no report written, after a message
+// on the error stream.
+check_result run_property_check(check_kind kind, const std::string& rst_path,
+                                b_automaton* automaton, const std::list<std::string>& output_names,
+                                int output_index, const check_params& params = {});
 
 int check_always_true_property(std::string rst_path, b_automaton* automaton,
                                std::list<std::string> output_names, int output_index);

@@ -11,11 +11,13 @@
 #include "automaton/b_automaton.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/path_case_block.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
-#include "check/result_report.h"
 #include "check/run_bounds.h"
 #include "expr/bddexpression.h"
+#include "report/path_layout.h"
+#include "report/result_report.h"
 
 namespace {
 
@@ -120,10 +122,13 @@ bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
   return result;
 }
 
-check_stats exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
-                             b_automaton* automaton, std::list<std::string> output_names,
-                             int output_index, const check_params& params) {
-  check_stats stats;
+check_result exhaustive_check(const exhaustive_property& property, const std::string& rst_path,
+                              b_automaton* automaton, std::list<std::string> output_names,
+                              int output_index, const check_params& params) {
+  check_result result;
+  result.verdict = verdict_kind::fails;
+  long extensions = 0;  // paths put in the queue
+  path_case_texts case_texts;
   bddpp_manager* m = automaton->manager_associe();
   const std::string name = automaton->nom_output(output_index);
   result_report report(rst_path, name, property.text);
@@ -167,16 +172,16 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
                          next_state);
       if (output_var >= 0 && next[output_var] == property.wanted) {
         bounds.whole([&] {
-          stats.verdict = 1;
-          ++stats.cases;
-          report.case_block(stats.cases, extended);
-          if (stats.cases == 1) stats.witness = path_witness(*automaton, extended);
+          result.verdict = verdict_kind::holds;
+          ++result.cases;
+          write_case_block(report, result.cases, extended.last_step(), case_texts);
+          if (result.cases == 1) result.witness = path_witness(*automaton, extended);
         });
-        if (bounds.stop_after_case(stats.cases)) return;
+        if (bounds.stop_after_case(result.cases)) return;
       }
       if (!path.state_already_fund(next_state)) {
         queue.push_back(std::move(extended));
-        ++stats.states;
+        ++extensions;
       }
     };
     // The input cubes of a state and their expansion can be many: both are stopped
@@ -189,14 +194,14 @@ check_stats exhaustive_check(const exhaustive_property& property, const std::str
       if (bounds.stopped()) break;
       if (!bounds.interruptible([&] { stepper.expand(state, input_cube, on_transition); })) break;
     }
-    progress.tick(stats.states, static_cast<long>(queue.size()));
+    progress.tick(extensions, static_cast<long>(queue.size()));
   }
 
-  stats.seconds = clock.seconds();
-  bounds.close(report, stats, stats.cases > 0, [&] {
-    report.summary(clock.whole_seconds(), stats.states, stats.cases, true);
-  });
-  stats.report_written = report.finish();
-  stats.report_error = report.error();
-  return stats;
+  result.seconds = clock.seconds();
+  bounds.close(result, result.cases > 0);
+  result.states = std::to_string(extensions);
+  close_path_layout(report, result, clock.whole_seconds(), true, true);
+  result.report_written = report.finish();
+  result.report_error = report.error();
+  return result;
 }

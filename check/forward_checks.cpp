@@ -14,7 +14,8 @@
 #include "check/check_kinds.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
-#include "check/result_report.h"
+#include "report/path_layout.h"
+#include "report/result_report.h"
 #include "check/run_bounds.h"
 #include "expr/bddexpression.h"
 
@@ -242,9 +243,10 @@ int output_value(const step_literal* begin, const step_literal* end, long var) {
 
 }  // namespace
 
-check_stats forward_check(const forward_property& property, const std::string& rst_path,
-                          b_automaton* automaton, int output_index, const check_params& params) {
-  check_stats stats;
+check_result forward_check(const forward_property& property, const std::string& rst_path,
+                           b_automaton* automaton, int output_index, const check_params& params) {
+  check_result stats;
+  long states = 0;  // reachable states put in the queue
   bddpp_manager* m = automaton->manager_associe();
   automaton->wood_associee()->compute_dates();
   const long latches = automaton->nb_state_vars();
@@ -270,7 +272,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
   state_queue queue;
   queue.push_cube(tree.root(), automaton->bdd_etat_init());
 
-  stats.verdict = property.always ? 1 : 0;
+  stats.verdict = property.always ? verdict_kind::holds : verdict_kind::fails;
   exploration_tree::step_number step = 0;
   std::uint32_t word = 0;
   bdd state;
@@ -339,7 +341,7 @@ check_stats forward_check(const forward_property& property, const std::string& r
                 return t < path.size() ? tree.input_of(path[t]) : cond;
               });
         }
-        stats.verdict = property.always ? 0 : 1;
+        stats.verdict = property.always ? verdict_kind::fails : verdict_kind::holds;
         if (bounds.stop_after_case(stats.cases)) break;
         continue;
       }
@@ -356,15 +358,15 @@ check_stats forward_check(const forward_property& property, const std::string& r
         reached.add(next);
         queue.push_cube(tree.add(step, cond, case_cube(k, 1)), next);
       }
-      ++stats.states;
+      ++states;
     }
-    progress.tick(stats.states, static_cast<long>(queue.size()));
+    progress.tick(states, static_cast<long>(queue.size()));
   }
 
   stats.seconds = clock.seconds();
-  bounds.close(report, stats, stats.cases > 0, [&] {
-    report.summary(clock.whole_seconds(), stats.states, stats.cases, !property.always);
-  });
+  bounds.close(stats, stats.cases > 0);
+  stats.states = std::to_string(states);
+  close_path_layout(report, stats, clock.whole_seconds(), !property.always, true);
   stats.report_written = report.finish();
   stats.report_error = report.error();
   return stats;

@@ -1,12 +1,9 @@
 // Internal: when a check ends before it has explored everything (its deadline,
-// a stop request, its case limit), and what its report and stats then say.
+// a stop request, its case limit), and what its result then says.
 #pragma once
-
-#include <string>
 
 #include "bdd/bdd.h"
 #include "check/checks.h"
-#include "check/result_report.h"
 
 class run_bounds {
  public:
@@ -61,33 +58,31 @@ class run_bounds {
     if (stopped_) return true;
     const run_control& control = params_.control;
     if (control.stop != nullptr && control.stop->load(std::memory_order_relaxed)) {
-      end_by("interrupted");
+      end_by(stop_reason::interrupted);
     } else if (control.should_stop()) {
-      end_by("time limit");
+      end_by(stop_reason::time_limit);
     }
     return stopped_;
   }
 
   // Polled after each case block, `cases` counting the blocks written so far.
   bool stop_after_case(long cases) {
-    if (!stopped_ && params_.max_cases > 0 && cases >= params_.max_cases) end_by("case limit");
+    if (!stopped_ && params_.max_cases > 0 && cases >= params_.max_cases)
+      end_by(stop_reason::case_limit);
     return stop();
   }
 
   bool stopped() const { return stopped_; }
 
-  // Ends the report: the closing lines that `summary` writes, after the line of
-  // a limit, or only INTERRUPTED. A check stopped before `decided` has no verdict.
-  template <class Summary>
-  void close(result_report& report, check_stats& stats, bool decided, Summary&& summary) {
-    stats.stopped_by = stopped_by_;
-    stats.unknown = stopped_ && !decided;
-    report.stop_line(stopped_by_);
-    if (stopped_by_ != "interrupted") summary();
+  // Puts what stopped the check into `result`; a check stopped before `decided`
+  // has no verdict.
+  void close(check_result& result, bool decided) const {
+    result.stop(stopped_by_);
+    if (stopped_ && !decided) result.verdict = verdict_kind::unknown;
   }
 
  private:
-  void end_by(const char* why) {
+  void end_by(stop_reason why) {
     stopped_ = true;
     stopped_by_ = why;
   }
@@ -97,5 +92,5 @@ class run_bounds {
   bool armed_ = false;  // inside interruptible()
   bool held_ = false;   // inside whole()
   bool stopped_ = false;
-  std::string stopped_by_;
+  stop_reason stopped_by_ = stop_reason::none;
 };

@@ -3,6 +3,9 @@
 // pre-pass, the grammar, the equations and the automaton run over it, and a
 // circuit read is sorted as the programs sort it. A read may fail; it must
 // never crash, hang, leak or end the process.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,10 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 
 namespace {
 
@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream err;
   diag_sink quiet;
   quiet.stream = &err;
-  blif_circuit circuit = read_blif_file(input_path(), log, quiet);
-  if (circuit.ok()) circuit.automaton->sort();
+  read_circuit_file(input_path(), log, quiet);
   return 0;
 }

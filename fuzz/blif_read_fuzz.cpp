@@ -6,15 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::ostringstream log;
   std::ostringstream err;
   diag_sink quiet;
   quiet.stream = &err;
-  blif_circuit circuit = read_blif_stream(in, log, quiet);
-  if (circuit.ok()) circuit.automaton->sort();
+  read_circuit(std::string(reinterpret_cast<const char*>(data), size), "-", log, quiet);
   return 0;
 }

@@ -5,6 +5,9 @@
 // stops after 4 cases or 2 seconds. Besides crashes, hangs and leaks, it
 // aborts when the engines disagree on a known verdict or when a witness is
 // not a run of the circuit that shows what the check looks for.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -15,17 +18,14 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include "app/engine_dispatch.h"
 #include "automaton/b_automaton.h"
 #include "automaton/property_target.h"
 #include "automaton/trace.h"
+#include "blif/circuit_reading.h"
+#include "check/check_facts.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
-#include "blif/blif_read.h"
-#include "check/check_facts.h"
 
 namespace {
 
@@ -54,12 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   diag_sink quiet;
   quiet.stream = &err;
   quiet.quiet = true;
-  blif_circuit circuit =
-      read_blif_text(std::string(reinterpret_cast<const char*>(data), size), "fuzz.blif", log, quiet);
-  if (!circuit.ok()) return 0;
-  b_automaton& automaton = *circuit.automaton;
-  // A combinational loop is refused by the programs before any check runs.
-  if (!automaton.sort().empty()) return 0;
+  // A combinational loop is refused, as the programs refuse it, before any check runs.
+  circuit_reading read =
+      read_circuit(std::string(reinterpret_cast<const char*>(data), size), "fuzz.blif", log, quiet);
+  if (!read.ok()) return 0;
+  b_automaton& automaton = *read.circuit.automaton;
   if (automaton.nb_state_vars() > 5 || automaton.nb_inputs() > 5 ||
       automaton.nb_outputs() > 4)
     return 0;
@@ -81,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check_params params;
         params.max_cases = 4;
         params.control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        const engine_check_result result =
+        const check_result result =
             engine.run(c.kind, report_path(), &automaton, output_names, k, params);
-        if (!result.stats.report_written) std::abort();
-        const verdict_kind verdict = result.stats.outcome();
-        if (result.stats.witness) check_witness(netlist, *result.stats.witness, k, c.property);
+        if (!result.report_written) std::abort();
+        const verdict_kind verdict = result.verdict;
+        if (result.witness) check_witness(netlist, *result.witness, k, c.property);
         if (verdict == verdict_kind::unknown) continue;
         if (known && *known != verdict) std::abort();
         known = verdict;

@@ -75,7 +75,7 @@ void sequential_netlist::check_acyclic() const {
       if (!has_table_[static_cast<std::size_t>(w)] || state[static_cast<std::size_t>(w)] == closed)
         continue;
       if (state[static_cast<std::size_t>(w)] == open)
-        throw combinational_loop("combinational loop through " + name(w));
+        throw combinational_loop(name(w));
       state[static_cast<std::size_t>(w)] = open;
       stack.emplace_back(w, 0);
     }

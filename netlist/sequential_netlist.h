@@ -23,8 +23,14 @@ class b_automaton;
 // Tables that read each other in a loop define no function. The programs refuse such
 // circuits when they read them; a library caller that builds a netlist from such an
 // automaton gets this, naming a signal on the loop.
-struct combinational_loop : std::runtime_error {
-  using std::runtime_error::runtime_error;
+class combinational_loop : public std::runtime_error {
+ public:
+  explicit combinational_loop(const std::string& signal)
+      : std::runtime_error("combinational loop through " + signal), signal_(signal) {}
+  const std::string& signal() const { return signal_; }
+
+ private:
+  std::string signal_;
 };
 
 class sequential_netlist {

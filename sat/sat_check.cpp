@@ -151,16 +151,18 @@ std::string sat_engine::build_trace(reach_answer& answer) {
   return fault.empty() ? fault : "the run found does not replay: " + fault;
 }
 
-void sat_engine::bug(property_result& result, const std::string& what) {
+void sat_engine::bug(check_result& result, const std::string& what) {
   result.verdict = verdict_kind::unknown;
   result.witness.reset();
-  result.reason = "internal error in the SAT engine: " + what;
-  if (params.report_bug) params.report_bug(result.reason);
+  result.cases = 0;
+  result.stop(stop_reason::internal_error, "in the SAT engine: " + what);
+  if (params.report_bug) params.report_bug(result.stop_text());
 }
 
-property_result sat_engine::result_of(const reach_answer& answer, int output_index,
-                                      property_kind kind) {
-  property_result result;
+check_result sat_engine::result_of(const reach_answer& answer, int output_index,
+                                   property_kind kind) {
+  check_result result;
+  result.engine = "sat";
   if (!answer.fault.empty()) {
     bug(result, answer.fault);
     return result;
@@ -168,7 +170,7 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
   if (answer.outcome == search_outcome::stopped) {
     // Named as the other engines name their stops.
     const bool asked = control.stop != nullptr && control.stop->load();
-    result.reason = asked ? "interrupted" : "time limit";
+    result.stop(asked ? stop_reason::interrupted : stop_reason::time_limit);
     return result;
   }
   const bool found = answer.outcome == search_outcome::found;
@@ -182,14 +184,16 @@ property_result sat_engine::result_of(const reach_answer& answer, int output_ind
     return result;
   }
   result.witness = trace;
+  result.cases = 1;
   return result;
 }
 
-property_result sat_engine::check(int output_index, property_kind kind, const run_control& bounds) {
+check_result sat_engine::check(int output_index, property_kind kind, const run_control& bounds) {
   control = bounds;
-  property_result result;
+  check_result result;
+  result.engine = "sat";
   if (output_index < 0 || output_index >= netlist.output_count()) {
-    result.reason = "no output at position " + std::to_string(output_index);
+    result.stop(stop_reason::no_such_output, std::to_string(output_index));
     return result;
   }
   if (!swept) sweep();
@@ -205,15 +209,16 @@ property_result sat_engine::check(int output_index, property_kind kind, const ru
   return result_of(*cached->second, output_index, kind);
 }
 
-property_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
-                          const run_control& control, const sat_params& params) {
-  property_result result;
+check_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
+                       const run_control& control, const sat_params& params) {
+  check_result result;
+  result.engine = "sat";
   try {
     const sequential_netlist netlist(automaton);
     sat_engine engine(netlist, params);
     return engine.check(output_index, kind, control);
   } catch (const combinational_loop& loop) {
-    result.reason = loop.what();
+    result.stop(stop_reason::combinational_loop, loop.signal());
   }
   return result;
 }

@@ -46,7 +46,7 @@ class sat_engine {
   sat_engine(const sat_engine&) = delete;
   sat_engine& operator=(const sat_engine&) = delete;
 
-  property_result check(int output_index, property_kind kind, const run_control& control);
+  check_result check(int output_index, property_kind kind, const run_control& control);
 
  private:
   struct reach_answer;
@@ -55,8 +55,8 @@ class sat_engine {
   bool bmc_search(std::uint32_t target, int last_depth, reach_answer& answer,
                   int conflict_limit = -1);
   std::string build_trace(reach_answer& answer);
-  property_result result_of(const reach_answer& answer, int output_index, property_kind kind);
-  void bug(property_result& result, const std::string& what);
+  check_result result_of(const reach_answer& answer, int output_index, property_kind kind);
+  void bug(check_result& result, const std::string& what);
 
   const sequential_netlist& netlist;
   sat_params params;
@@ -70,5 +70,5 @@ class sat_engine {
 };
 
 // One question with an engine (and a netlist) of its own.
-property_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
-                          const run_control& control, const sat_params& params);
+check_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
+                       const run_control& control, const sat_params& params);

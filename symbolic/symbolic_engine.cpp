@@ -21,6 +21,8 @@ constexpr std::size_t gc_floor = 1 << 16;
 // run that decides; looking for it may take this long at most.
 constexpr std::chrono::milliseconds answer_grace{500};
 
+constexpr const char* engine_name = "symbolic";
+
 }  // namespace
 
 struct symbolic_engine::impl : symbolic_detail::interruption_hook {
@@ -29,12 +31,12 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   bool stop_due(std::size_t nodes) override {
     if (nodes > params.node_limit) {
       over_budget = true;
-      stop_reason = "node limit";
+      stopped_by = stop_reason::node_limit;
       return true;
     }
     if (control == nullptr || !control->should_stop()) return false;
     const bool stopped = control->stop != nullptr && control->stop->load();
-    stop_reason = stopped ? "interrupted" : "time limit";
+    stopped_by = stopped ? stop_reason::interrupted : stop_reason::time_limit;
     return true;
   }
 
@@ -105,13 +107,13 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
   // The answer from the rings found so far. Before the traversal is complete only a
   // run decides (a failing "always", a holding "exists"); otherwise it is unknown.
-  property_result answer(int output, property_kind kind) {
-    property_result result;
+  check_result answer(int output, property_kind kind) {
+    check_result result;
     bddpp_manager& m = model->manager();
     symbolic_detail::bdd_adapter& ops = model->ops();
     const bdd all = m.Bdd_and(model->current_cube(), model->input_cube());
     const bdd target = target_set(output, kind);
-    result.reachable_states =
+    result.states =
         stats.complete ? stats.reachable : ops.sat_count(reached, model->current_cube());
     const bool met = !m.Bdd_is_zero_tautologic(ops.and_exist(reached, target, all));
     if (!met && !stats.complete) return result;
@@ -127,17 +129,19 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       fault = "the last step does not show the value looked for";
     if (!fault.empty()) {
       result.verdict = verdict_kind::unknown;
-      result.reason = "internal error: the witness found does not replay (" + fault + ")";
+      result.stop(stop_reason::internal_error,
+                  "in the symbolic engine: the witness found does not replay (" + fault + ")");
       return result;
     }
     result.witness = std::move(run);
+    result.cases = 1;
     return result;
   }
 
   const sequential_netlist& netlist;
   symbolic_params params;
   const run_control* control = nullptr;
-  std::string stop_reason;  // why stop_due last said stop
+  stop_reason stopped_by = stop_reason::none;  // why stop_due last said stop
   std::unique_ptr<symbolic_detail::traversal_model> model;
   std::unique_ptr<symbolic_detail::transition_relation> relation;
   bdd reached, frontier;
@@ -166,16 +170,17 @@ bool symbolic_engine::over_budget() const {
   return impl_->over_budget;
 }
 
-property_result symbolic_engine::check(int output_index, property_kind kind,
-                                       const run_control& control) {
+check_result symbolic_engine::check(int output_index, property_kind kind,
+                                    const run_control& control) {
   impl& d = *impl_;
-  property_result result;
+  check_result result;
+  result.engine = engine_name;
   if (output_index < 0 || output_index >= d.netlist.output_count()) {
-    result.reason = "no output at position " + std::to_string(output_index);
+    result.stop(stop_reason::no_such_output, std::to_string(output_index));
     return result;
   }
   if (d.over_budget) {
-    result.reason = "node limit";
+    result.stop(stop_reason::node_limit);
     return result;
   }
   d.control = &control;
@@ -183,35 +188,37 @@ property_result symbolic_engine::check(int output_index, property_kind kind,
     if (!d.stats.complete) d.traverse();
     result = d.answer(output_index, kind);
   } catch (const bdd_interrupted&) {
-    const std::string reason = d.stop_reason;
-    result = property_result{};
+    const stop_reason reason = d.stopped_by;
+    result = check_result{};
     // A run already within the rings found still decides. After a time limit it is
     // looked for a little longer; a stop request or the node limit ends at once.
-    if (d.model && reason == "time limit") {
+    if (d.model && reason == stop_reason::time_limit) {
       run_control grace = control;
       grace.deadline = std::chrono::steady_clock::now() + answer_grace;
       d.control = &grace;
       try {
         result = d.answer(output_index, kind);
       } catch (const bdd_interrupted&) {
-        result = property_result{};
+        result = check_result{};
       }
     }
-    result.reason = reason;
+    result.stop(reason);
   }
   d.control = nullptr;
+  result.engine = engine_name;
   return result;
 }
 
-property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
-                               const run_control& control, const symbolic_params& params) {
-  property_result result;
+check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
+                            const run_control& control, const symbolic_params& params) {
+  check_result result;
+  result.engine = engine_name;
   try {
     const sequential_netlist netlist(automaton);
     symbolic_engine engine(netlist, params);
     return engine.check(output_index, kind, control);
   } catch (const combinational_loop& loop) {
-    result.reason = loop.what();
+    result.stop(stop_reason::combinational_loop, loop.signal());
   }
   return result;
 }

@@ -21,8 +21,8 @@
 class b_automaton;
 class sequential_netlist;
 
-// An unknown verdict gives its reason in property_result::reason: "interrupted"
-// (the stop flag), "time limit" or "node limit".
+// An unknown verdict gives its reason in check_result::stopped_by: interrupted
+// (the stop flag), time_limit or node_limit.
 struct symbolic_params {
   // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
   std::size_t node_limit = 8'000'000;
@@ -52,7 +52,7 @@ class symbolic_engine {
   // Answers one question on output `output_index`. The first call runs the
   // traversal; a traversal stopped by `control` goes on at the next call, one
   // stopped by the node limit stays unknown.
-  property_result check(int output_index, property_kind kind, const run_control& control);
+  check_result check(int output_index, property_kind kind, const run_control& control);
   const symbolic_stats& stats() const;
   // True once the node limit ended a traversal: every later answer is unknown.
   bool over_budget() const;
@@ -62,7 +62,7 @@ class symbolic_engine {
   std::unique_ptr<impl> impl_;
 };
 
-// One question with an engine (and a netlist) of its own; "combinational loop through
-// SIGNAL" is the reason of an unknown verdict for a circuit whose tables read each other.
-property_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
-                               const run_control& control, const symbolic_params& params = {});
+// One question with an engine (and a netlist) of its own; stop_reason::combinational_loop
+// (the detail names a signal) for a circuit whose tables read each other in a loop.
+check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
+                            const run_control& control, const symbolic_params& params = {});

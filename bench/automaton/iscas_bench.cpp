@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 #include "exploration.h"
 
 namespace {
@@ -24,16 +24,13 @@ void BM_iscas(benchmark::State& run) {
   const iscas_case& c = circuits[run.range(0)];
   run.SetLabel(c.file);
   std::ostringstream log;
-  blif_circuit circuit =
-      read_blif_file(std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89/" + c.file + ".blif", log);
-  if (!circuit.ok()) {
-    run.SkipWithError("circuit did not load");
+  const circuit_reading read =
+      read_circuit_file(std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89/" + c.file + ".blif", log);
+  if (!read.ok()) {
+    run.SkipWithError(read.loop_message.empty() ? "circuit did not load" : "combinational loop");
     return;
   }
-  if (!circuit.automaton->sort().empty()) {
-    run.SkipWithError("combinational loop");
-    return;
-  }
+  const blif_circuit& circuit = read.circuit;
   long states = explore(run, *circuit.automaton, c.max_states);
   // Every reachable state is explored exactly once when the set fits under the cap.
   if (c.reachable <= c.max_states && states != c.reachable)

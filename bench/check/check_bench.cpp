@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 #include "check/check_facts.h"
 #include "check/checks.h"
 
@@ -70,18 +70,16 @@ double peak_memory_mib() {
 
 blif_circuit load(const std::string& circuit) {
   std::ostringstream log;
-  blif_circuit c = read_blif_file(circuits_dir + "/" + circuit, log, silent_sink());
-  if (c.ok() && !c.automaton->sort().empty()) return blif_circuit{};
-  return c;
+  return read_circuit_file(circuits_dir + "/" + circuit, log, silent_sink()).circuit;
 }
 
-check_stats run_once(check_kind kind, b_automaton* automaton) {
+check_result run_once(check_kind kind, b_automaton* automaton) {
   std::list<std::string> outputs;
   for (int k = 0; k < automaton->nb_outputs(); ++k) outputs.push_back(automaton->nom_output(k));
   const std::string rst = "/tmp/quorvane_bench_check_" + std::to_string(getpid()) + ".rst";
-  check_stats stats = run_property_check(kind, rst, automaton, outputs, 0);
+  check_result result = run_property_check(kind, rst, automaton, outputs, 0);
   std::remove(rst.c_str());
-  return stats;
+  return result;
 }
 
 std::vector<std::string> survey_circuits() {
@@ -97,7 +95,12 @@ std::vector<std::string> survey_circuits() {
 // peak memory is that of the check (and a check that runs too long can be stopped).
 struct child_figures {
   std::string failure;  // empty on success: "TIMEOUT", "CRASHED", "not read", ...
-  check_stats stats;
+  struct {
+    double seconds = 0.0;
+    long states = 0;
+    long cases = 0;   // passes for the backward check
+    int verdict = 0;  // 1 when the property holds
+  } stats;
   double peak_mib = 0.0;
 };
 
@@ -117,9 +120,9 @@ child_figures run_in_child(const std::string& circuit, check_kind kind, int limi
     if (!c.ok()) {
       out << "not read";
     } else {
-      check_stats s = run_once(kind, c.automaton.get());
-      out << "ok " << s.seconds << ' ' << s.states << ' ' << s.cases << ' ' << s.verdict << ' '
-          << peak_memory_mib();
+      const check_result s = run_once(kind, c.automaton.get());
+      out << "ok " << s.seconds << ' ' << s.states << ' ' << (s.passes > 0 ? s.passes : s.cases)
+          << ' ' << (s.verdict == verdict_kind::holds ? 1 : 0) << ' ' << peak_memory_mib();
     }
     std::string text = out.str();
     ssize_t written = write(channel[1], text.data(), text.size());

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 #include "check/checks.h"
 
 namespace {
@@ -113,8 +113,8 @@ figures run_check(const std::string& file, check_kind kind) {
     diag_sink quiet;  // the circuit's messages are not what is measured
     quiet.stream = &messages;
     quiet.quiet = true;
-    blif_circuit c = read_blif_file(file, log, quiet);
-    if (c.ok() && c.automaton->sort().empty()) {
+    const blif_circuit c = read_circuit_file(file, log, quiet).circuit;
+    if (c.ok()) {
       std::list<std::string> outputs;
       for (int k = 0; k < c.automaton->nb_outputs(); ++k)
         outputs.push_back(c.automaton->nom_output(k));
@@ -122,7 +122,7 @@ figures run_check(const std::string& file, check_kind kind) {
       const long before = status_kib("VmRSS:");
       const double start = process_seconds();
       const std::string rst = work_dir() + "/child" + std::to_string(getpid()) + ".rst";
-      check_stats s = run_property_check(kind, rst, c.automaton.get(), outputs, 0);
+      const check_result s = run_property_check(kind, rst, c.automaton.get(), outputs, 0);
       const double seconds = process_seconds() - start;
       std::remove(rst.c_str());
       out << "ok " << s.states << ' ' << seconds << ' ' << status_kib("VmHWM:") - before;

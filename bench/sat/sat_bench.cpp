@@ -86,7 +86,7 @@ our_run run_ours(const std::string& path, int limit_seconds) {
   for (int k = 0; k < a.nb_outputs(); ++k) {
     std::string letters;
     for (property_kind kind : kinds) {
-      const property_result r = engine.check(k, kind, control);
+      const check_result r = engine.check(k, kind, control);
       letters += r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
       if (r.verdict == verdict_kind::unknown) ++out.undecided;
     }

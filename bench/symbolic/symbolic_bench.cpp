@@ -96,7 +96,7 @@ our_run run_ours(const std::string& path, const property_kind (&kinds)[N]) {
   for (int k = 0; k < a.nb_outputs(); ++k) {
     std::string letters;
     for (property_kind kind : kinds) {
-      const property_result r = engine.check(k, kind, unbounded);
+      const check_result r = engine.check(k, kind, unbounded);
       ++out.checks;
       if (r.verdict == verdict_kind::unknown) ++out.undecided;
       letters += r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';

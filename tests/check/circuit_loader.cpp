@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 
 namespace check_testing {
 
@@ -21,11 +21,10 @@ blif_circuit load_blif_text(const std::string& text, std::string* messages) {
   std::ostringstream diagnostics;
   diag_sink reading;
   reading.stream = &diagnostics;
-  blif_circuit circuit = read_blif_text(text, "c.blif", log, reading);
-  if (circuit.ok()) circuit.dec->set_diagnostics(quiet_sink());
-  if (circuit.ok() && !circuit.automaton->sort().empty()) circuit = blif_circuit{};
+  circuit_reading read = read_circuit(text, "c.blif", log, reading);
+  if (read.ok()) read.circuit.dec->set_diagnostics(quiet_sink());
   if (messages != nullptr) *messages = diagnostics.str();
-  return circuit;
+  return std::move(read.circuit);
 }
 
 std::string table_chain_blif(int depth, const std::string& last_row) {

@@ -83,16 +83,17 @@ differential_outcome differential_run(const std::string& blif, const std::string
     const reference::output_summary expected = ref.summary(output);
     for (const check_case& c : check_cases()) {
       if (c.exhaustive && outcome.exhaustive_skipped) continue;
-      check_stats stats;
-      stats = run_property_check(c.kind, rst, automaton, output_names, k);
+      const check_result result = run_property_check(c.kind, rst, automaton, output_names, k);
       ++outcome.checks_run;
       std::string where = std::string(c.name) + " on " + output;
-      if ((stats.verdict == 1) != c.expected(expected))
-        disagree(where + ": verdict " + std::to_string(stats.verdict));
-      if (!stats.report_written) disagree(where + ": report not written");
+      const bool holds = result.verdict == verdict_kind::holds;
+      if (holds != c.expected(expected))
+        disagree(where + ": verdict " + std::to_string(holds ? 1 : 0));
+      if (!result.report_written) disagree(where + ": report not written");
       if (!c.has_paths) continue;
       std::string report = read_file(rst);
-      if (count_blocks(report) != stats.cases) disagree(where + ": case count differs from blocks");
+      if (count_blocks(report) != result.cases)
+        disagree(where + ": case count differs from blocks");
       int block = 0;
       for (const reference::path& p : reference::read_paths(report)) {
         ++block;

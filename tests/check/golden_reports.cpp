@@ -115,10 +115,10 @@ std::string golden_transcript(const golden_circuit& circuit, const std::string& 
     const check_kind kind = facts.kind;
       if (facts.exhaustive && !circuit.exhaustive) continue;
       std::remove(rst.c_str());
-      const check_stats stats = run_property_check(kind, rst, automaton, outputs, k);
+      const check_result result = run_property_check(kind, rst, automaton, outputs, k);
       transcript += output + " " + check_option_name(kind) + ": ";
-      transcript += one_line(verdict_message(kind, stats.verdict == 1, output, "R",
-                                             stats.report_written));
+      transcript += one_line(verdict_message(kind, result.verdict == verdict_kind::holds, output,
+                                             "R", result.report_written));
       transcript += "\n";
       transcript += mask_elapsed_seconds(read_file(rst));
     }

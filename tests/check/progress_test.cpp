@@ -16,7 +16,7 @@ const char* const counter =
     ".names s0 s1 top\n11 1\n.end\n";
 
 struct progress_run {
-  check_stats stats;
+  check_result result;
   std::vector<check_progress> calls;
 };
 
@@ -29,7 +29,7 @@ progress_run run_with_hook(check_kind kind, std::chrono::milliseconds interval) 
   params.on_progress = [&run](const check_progress& p) { run.calls.push_back(p); };
   const std::string rst =
       (std::filesystem::temp_directory_path() / "quorvane_progress_test.rst").string();
-  run.stats = run_property_check(kind, rst, circuit.automaton.get(), {"top"}, 0, params);
+  run.result = run_property_check(kind, rst, circuit.automaton.get(), {"top"}, 0, params);
   std::filesystem::remove(rst);
   return run;
 }
@@ -44,7 +44,8 @@ TEST(CheckProgress, ZeroIntervalReportsEveryStepUpToTheTotal) {
       EXPECT_LE(run.calls[k - 1].states, run.calls[k].states);
     EXPECT_LT(run.calls.front().states, run.calls.back().states);
     const bool backward = kind == check_kind::backward_always_false;
-    EXPECT_EQ(run.calls.back().states, backward ? run.stats.cases : run.stats.states);
+    EXPECT_EQ(std::to_string(run.calls.back().states),
+              backward ? std::to_string(run.result.passes) : run.result.states);
     EXPECT_EQ(run.calls.back().queued, 0);
   }
 }

@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "check/checks.h"
-#include "check/report_file.h"
-#include "check/result_report.h"
 #include "circuit_loader.h"
+#include "report/report_file.h"
+#include "report/result_report.h"
 
 namespace {
 
@@ -83,10 +83,9 @@ TEST_P(report_layout, is_exact) {
   blif_circuit circuit = load_blif_text(c.blif);
   ASSERT_TRUE(circuit.ok());
   const std::string rst = ::testing::TempDir() + "/layout_" + c.name + ".rst";
-  check_stats stats;
-  stats = run_property_check(c.kind, rst, circuit.automaton.get(), {"z"}, 0);
-  EXPECT_EQ(stats.verdict, c.verdict);
-  EXPECT_TRUE(stats.report_written);
+  const check_result result = run_property_check(c.kind, rst, circuit.automaton.get(), {"z"}, 0);
+  EXPECT_EQ(result.verdict, c.verdict == 1 ? verdict_kind::holds : verdict_kind::fails);
+  EXPECT_TRUE(result.report_written);
   std::string text = std::regex_replace(read_file(rst), std::regex("IN [0-9]+ SECONDS"),
                                         "IN # SECONDS");
   EXPECT_EQ(text, c.report);
@@ -113,10 +112,10 @@ TEST(report_file, that_cannot_be_written_still_gives_the_verdict) {
                                                  {check_kind::exh_exists_true, 1},
                                                  {check_kind::backward_always_false, 0}};
   for (const auto& [kind, verdict] : verdicts) {
-    check_stats stats = run_property_check(kind, rst, circuit.automaton.get(), {"z"}, 0);
-    EXPECT_FALSE(stats.report_written);
-    EXPECT_EQ(stats.verdict, verdict);
-    EXPECT_EQ(stats.report_error, "No such file or directory");
+    const check_result result = run_property_check(kind, rst, circuit.automaton.get(), {"z"}, 0);
+    EXPECT_FALSE(result.report_written);
+    EXPECT_EQ(result.verdict, verdict == 1 ? verdict_kind::holds : verdict_kind::fails);
+    EXPECT_EQ(result.report_error, "No such file or directory");
   }
 }
 
@@ -126,12 +125,42 @@ TEST(report_file, is_not_written_for_an_output_that_does_not_exist) {
   const std::string rst = ::testing::TempDir() + "/missing_output.rst";
   for (int position : {-1, 1}) {
     ::testing::internal::CaptureStderr();
-    check_stats stats =
-        run_property_check(check_kind::exh_exists_true, rst, circuit.automaton.get(), {"z"}, position);
+    const check_result result = run_property_check(check_kind::exh_exists_true, rst,
+                                                   circuit.automaton.get(), {"z"}, position);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("no output at position"),
               std::string::npos);
-    EXPECT_EQ(stats.verdict, 0);
-    EXPECT_FALSE(stats.report_written);
+    EXPECT_EQ(result.verdict, verdict_kind::fails);
+    EXPECT_EQ(result.stop_text(), "no output at position " + std::to_string(position));
+    EXPECT_FALSE(result.report_written);
+  }
+}
+
+// Every engine writes why it stopped the same way: INTERRUPTED alone, any other reason
+// in capitals after "STOPPED BY THE", its detail included.
+TEST(report_file, writes_each_stop_reason_on_one_line) {
+  const struct {
+    stop_reason reason;
+    const char* detail;
+    const char* line;  // empty: no line
+  } cases[] = {
+      {stop_reason::none, "", ""},
+      {stop_reason::interrupted, "", "INTERRUPTED\n"},
+      {stop_reason::time_limit, "", "STOPPED BY THE TIME LIMIT\n"},
+      {stop_reason::case_limit, "", "STOPPED BY THE CASE LIMIT\n"},
+      {stop_reason::node_limit, "", "STOPPED BY THE NODE LIMIT\n"},
+      {stop_reason::internal_error, "in the SAT engine: no run",
+       "STOPPED BY THE INTERNAL ERROR IN THE SAT ENGINE: NO RUN\n"},
+      {stop_reason::combinational_loop, "b", "STOPPED BY THE COMBINATIONAL LOOP THROUGH B\n"},
+  };
+  const std::string rst = ::testing::TempDir() + "/stop_line.rst";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(stop_text(c.reason, c.detail));
+    {
+      result_report report(rst, "z", " IS ALWAYS TRUE");
+      report.stop_line(c.reason, c.detail);
+      ASSERT_TRUE(report.finish());
+    }
+    EXPECT_EQ(read_file(rst), std::string("CHECK PROPERTY: z IS ALWAYS TRUE\n\n") + c.line);
   }
 }
 
@@ -162,7 +191,7 @@ TEST(report_file, sealed_during_a_check_ends_with_interrupted) {
           report.end_line();
           report.stream() << "PASS 2";
           report.end_line();
-          if (c.closed_by_the_check) report.stop_line("interrupted");
+          if (c.closed_by_the_check) report.stop_line(stop_reason::interrupted);
           report.stream() << std::string(c.unfinished_line, 'x');
           seal_open_reports();
           report.stream() << "PASS 3";

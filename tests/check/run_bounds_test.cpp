@@ -29,40 +29,42 @@ struct bound_case {
   check_kind kind;
   bound limit;
   verdict_kind outcome;
-  const char* stopped_by;
-  long cases;
+  stop_reason stopped_by;
+  long cases;  // case blocks; passes for the backward check
   std::vector<std::string> last_lines;  // the report's closing lines, elapsed seconds as #
 };
 
 const std::vector<bound_case> bound_cases = {
     // Stopped before any state: nothing decides the verdict.
     {"deadline_always_false", check_kind::always_false, bound::past_deadline, verdict_kind::unknown,
-     "time limit", 0,
+     stop_reason::time_limit, 0,
      {"STOPPED BY THE TIME LIMIT", "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
       "   ==> FINDING 0 BAD CASES... "}},
     {"deadline_exhaustive", check_kind::exh_exists_true, bound::past_deadline,
-     verdict_kind::unknown, "time limit", 0,
+     verdict_kind::unknown, stop_reason::time_limit, 0,
      {"STOPPED BY THE TIME LIMIT", "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
       "   ==> FINDING 0 GOOD CASES... "}},
     {"deadline_backward", check_kind::backward_always_false, bound::past_deadline,
-     verdict_kind::unknown, "time limit", 1, {"PASS 1: Property= s0 . s1", "STOPPED BY THE TIME LIMIT"}},
+     verdict_kind::unknown, stop_reason::time_limit, 1,
+     {"PASS 1: Property= s0 . s1", "STOPPED BY THE TIME LIMIT"}},
     {"stop_request_ends_with_interrupted", check_kind::exists_true, bound::stop_request,
-     verdict_kind::unknown, "interrupted", 0, {"", "INTERRUPTED"}},
+     verdict_kind::unknown, stop_reason::interrupted, 0, {"", "INTERRUPTED"}},
     {"stop_request_backward", check_kind::backward_always_false, bound::stop_request,
-     verdict_kind::unknown, "interrupted", 1, {"PASS 1: Property= s0 . s1", "INTERRUPTED"}},
+     verdict_kind::unknown, stop_reason::interrupted, 1, {"PASS 1: Property= s0 . s1", "INTERRUPTED"}},
     // A case decides an always-check (fails) and an exists-check (holds).
     {"one_bad_case_decides", check_kind::always_true, bound::one_case, verdict_kind::fails,
-     "case limit", 1,
+     stop_reason::case_limit, 1,
      {"-----------------------------------------------", "STOPPED BY THE CASE LIMIT",
       "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
       "   ==> FINDING 1 BAD CASES... "}},
     {"two_good_cases", check_kind::exh_exists_false, bound::two_cases, verdict_kind::holds,
-     "case limit", 2,
+     stop_reason::case_limit, 2,
      {"-----------------------------------------------", "STOPPED BY THE CASE LIMIT",
       "EXPLORATION TERMINATED IN # SECONDS, COVERING 1 REAL STATES:",
       "   ==> FINDING 2 GOOD CASES... "}},
     // A limit the check never reaches changes nothing.
-    {"case_limit_not_reached", check_kind::exists_true, bound::ten_cases, verdict_kind::holds, "", 2,
+    {"case_limit_not_reached", check_kind::exists_true, bound::ten_cases, verdict_kind::holds,
+     stop_reason::none, 2,
      {"EXPLORATION TERMINATED IN # SECONDS, COVERING 4 REAL STATES:",
       "   ==> FINDING 2 GOOD CASES... "}},
 };
@@ -96,12 +98,12 @@ TEST_P(bounded_check, answers_and_reports_as_expected) {
   if (c.limit == bound::ten_cases) params.max_cases = 10;
   const std::string rst =
       (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + "." + std::to_string(getpid()) + ".rst")).string();
-  const check_stats stats =
+  const check_result result =
       run_property_check(c.kind, rst, circuit.automaton.get(), {"top"}, 0, params);
-  EXPECT_EQ(stats.outcome(), c.outcome);
-  EXPECT_EQ(stats.stopped_by, c.stopped_by);
-  EXPECT_EQ(stats.cases, c.cases);
-  EXPECT_TRUE(stats.report_written);
+  EXPECT_EQ(result.verdict, c.outcome);
+  EXPECT_EQ(result.stopped_by, c.stopped_by);
+  EXPECT_EQ(c.kind == check_kind::backward_always_false ? result.passes : result.cases, c.cases);
+  EXPECT_TRUE(result.report_written);
   EXPECT_EQ(last_lines(check_testing::read_file(rst), c.last_lines.size()), c.last_lines);
   std::filesystem::remove(rst);
 }
@@ -116,10 +118,11 @@ TEST(report_write_failure, gives_the_system_reason) {
   blif_circuit circuit = check_testing::load_blif_text(counter);
   ASSERT_TRUE(circuit.ok());
   for (check_kind kind : {check_kind::always_true, check_kind::backward_always_false}) {
-    const check_stats stats = run_property_check(kind, "/dev/full", circuit.automaton.get(), {"top"}, 0);
-    EXPECT_FALSE(stats.report_written);
-    EXPECT_EQ(stats.report_error, "No space left on device");
-    EXPECT_EQ(stats.outcome(), verdict_kind::fails);
+    const check_result result =
+        run_property_check(kind, "/dev/full", circuit.automaton.get(), {"top"}, 0);
+    EXPECT_FALSE(result.report_written);
+    EXPECT_EQ(result.report_error, "No space left on device");
+    EXPECT_EQ(result.verdict, verdict_kind::fails);
   }
 }
 
@@ -132,12 +135,12 @@ int cntvco2(b_automaton& a) {
 
 // The report of a check, its seconds masked.
 std::string masked_report(check_kind kind, b_automaton& a, const check_params& params,
-                          check_stats* stats = nullptr) {
+                          check_result* stats = nullptr) {
   const std::string rst = (std::filesystem::path(::testing::TempDir()) /
                            ("stopped_steps." + std::to_string(getpid()) + ".rst"))
                               .string();
-  const check_stats result = run_property_check(kind, rst, &a, {"CNTVCO2"}, cntvco2(a), params);
-  if (stats != nullptr) *stats = result;
+  check_result result = run_property_check(kind, rst, &a, {"CNTVCO2"}, cntvco2(a), params);
+  if (stats != nullptr) *stats = std::move(result);
   std::string text;
   for (const std::string& line : last_lines(check_testing::read_file(rst), 1u << 20))
     text += line + "\n";
@@ -162,9 +165,9 @@ TEST(stopped_checks, leave_the_circuit_as_they_found_it) {
     for (auto wait = std::chrono::microseconds(100); wait < last; wait *= 2) {
       check_params params;
       params.control.deadline = std::chrono::steady_clock::now() + wait;
-      check_stats stats;
+      check_result stats;
       masked_report(kind, *touched.automaton, params, &stats);
-      if (!stats.stopped_by.empty()) ++stops;
+      if (stats.stopped_by != stop_reason::none) ++stops;
     }
     EXPECT_GT(stops, 0);
     EXPECT_EQ(masked_report(kind, *touched.automaton, {}),

@@ -92,9 +92,9 @@ TEST_P(verdict_regression, is_sound) {
   }
   ASSERT_GE(index, 0);
   const std::string rst = ::testing::TempDir() + "/regression_" + c.name + ".rst";
-  check_stats stats = run_property_check(c.kind, rst, automaton, outputs, index);
-  EXPECT_EQ(stats.verdict, c.verdict);
-  EXPECT_TRUE(stats.report_written);
+  const check_result result = run_property_check(c.kind, rst, automaton, outputs, index);
+  EXPECT_EQ(result.verdict, c.verdict == 1 ? verdict_kind::holds : verdict_kind::fails);
+  EXPECT_TRUE(result.report_written);
 }
 
 INSTANTIATE_TEST_SUITE_P(circuits, verdict_regression, ::testing::ValuesIn(verdict_cases),

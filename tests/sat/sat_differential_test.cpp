@@ -85,11 +85,11 @@ TEST(sat_differential, random_circuits_agree_with_the_reference) {
       const std::string output = a.nom_output(k);
       const reference::output_summary expected = ref.summary(output);
       for (const question& q : questions) {
-        const property_result r = engine.check(k, q.kind, run_control{});
+        const check_result r = engine.check(k, q.kind, run_control{});
         ++checks;
         const std::string where = "seed " + std::to_string(seed) + " " + q.name + " on " + output;
         if (r.verdict != (q.expected(expected) ? verdict_kind::holds : verdict_kind::fails)) {
-          faults.push_back(where + ": verdict differs " + r.reason);
+          faults.push_back(where + ": verdict differs " + r.stop_text());
           continue;
         }
         const bool wants_witness = (r.verdict == verdict_kind::holds) !=

@@ -119,9 +119,9 @@ TEST(sat_engine, verdicts_and_shortest_witnesses) {
     for (int k = 0; k < a.nb_outputs(); ++k)
       if (a.nom_output(k) == c.output) output = k;
     ASSERT_GE(output, 0) << c.output;
-    const property_result r = sat_check(a, output, c.kind, run_control{}, params);
+    const check_result r = sat_check(a, output, c.kind, run_control{}, params);
     const std::string where = std::string(c.output) + " " + kind_name(c.kind);
-    EXPECT_EQ(r.verdict, c.expected) << where << " " << r.reason;
+    EXPECT_EQ(r.verdict, c.expected) << where << " " << r.stop_text();
     EXPECT_EQ(r.witness ? r.witness->depth() : 0u, c.witness_depth) << where;
   }
   EXPECT_EQ(bugs, "");
@@ -137,7 +137,7 @@ TEST(sat_engine, one_engine_answers_every_question_of_a_circuit) {
   // Asked in an order where later questions reuse the frames of earlier ones.
   EXPECT_EQ(engine.check(0, property_kind::exists_true, run_control{}).verdict, verdict_kind::holds);
   EXPECT_EQ(engine.check(1, property_kind::always_false, run_control{}).verdict, verdict_kind::fails);
-  const property_result again = engine.check(1, property_kind::exists_true, run_control{});
+  const check_result again = engine.check(1, property_kind::exists_true, run_control{});
   ASSERT_TRUE(again.witness);
   EXPECT_EQ(again.witness->depth(), 16u);
 }
@@ -147,9 +147,9 @@ TEST(sat_engine, a_passed_deadline_gives_unknown) {
   ASSERT_TRUE(loaded.ok());
   run_control past;
   past.deadline = std::chrono::steady_clock::now();
-  const property_result r = sat_check(*loaded.automaton, 0, property_kind::always_false, past, {});
+  const check_result r = sat_check(*loaded.automaton, 0, property_kind::always_false, past, {});
   EXPECT_EQ(r.verdict, verdict_kind::unknown);
-  EXPECT_FALSE(r.reason.empty());
+  EXPECT_EQ(r.stopped_by, stop_reason::time_limit);
 }
 
 // y inverts the input a through 60,000 tables in a row: the graph is built without
@@ -157,9 +157,9 @@ TEST(sat_engine, a_passed_deadline_gives_unknown) {
 TEST(sat_engine, a_chain_of_tables_deeper_than_the_call_stack) {
   blif_circuit loaded = load_blif_text(check_testing::table_chain_blif(60'000, "0 1"));
   ASSERT_TRUE(loaded.ok());
-  const property_result r =
+  const check_result r =
       sat_check(*loaded.automaton, 0, property_kind::always_true, run_control{}, {});
-  EXPECT_EQ(r.verdict, verdict_kind::fails) << r.reason;
+  EXPECT_EQ(r.verdict, verdict_kind::fails) << r.stop_text();
 }
 
 }  // namespace

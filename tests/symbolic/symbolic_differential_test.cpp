@@ -9,10 +9,10 @@
 
 #include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
-#include "check/witness_report.h"
 #include "circuit_loader.h"
 #include "random_circuit.h"
 #include "reference_model.h"
+#include "report/witness_report.h"
 #include "seed_range.h"
 #include "symbolic/symbolic_engine.h"
 
@@ -68,14 +68,14 @@ std::vector<std::string> compare(const std::string& blif, const std::string& rst
     const std::string output = a.nom_output(k);
     for (const question& q : questions) {
       const std::string where = std::string(q.name) + " on " + output + ": ";
-      property_result r = engine.check(k, q.kind, unbounded);
+      check_result r = engine.check(k, q.kind, unbounded);
       const bool holds = q.expected(ref.summary(output));
       if (r.verdict != (holds ? verdict_kind::holds : verdict_kind::fails)) {
-        faults.push_back(where + "verdict differs " + r.reason);
+        faults.push_back(where + "verdict differs " + r.stop_text());
         continue;
       }
-      if (r.reachable_states != std::to_string(ref.reachable().size()))
-        faults.push_back(where + "reachable states " + r.reachable_states);
+      if (r.states != std::to_string(ref.reachable().size()))
+        faults.push_back(where + "reachable states " + r.states);
       const bool wants_run =
           holds != (q.kind == property_kind::always_true || q.kind == property_kind::always_false);
       if (wants_run != r.witness.has_value()) {

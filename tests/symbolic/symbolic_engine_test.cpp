@@ -14,8 +14,8 @@
 
 #include "automaton/b_automaton.h"
 #include "blif/blif_read.h"
-#include "check/witness_report.h"
 #include "circuit_loader.h"
+#include "report/witness_report.h"
 
 namespace {
 
@@ -101,9 +101,10 @@ TEST(symbolic_engine, verdicts_runs_and_report_lines) {
     blif_circuit c = check_testing::load_blif_text(e.circuit);
     ASSERT_TRUE(c.ok());
     b_automaton& a = *c.automaton;
-    property_result r = symbolic_check(a, output_index(a, e.output), e.kind, run_control{});
-    EXPECT_EQ(r.verdict, e.verdict) << r.reason;
-    EXPECT_EQ(r.reachable_states, e.states);
+    check_result r = symbolic_check(a, output_index(a, e.output), e.kind, run_control{});
+    EXPECT_EQ(r.verdict, e.verdict) << r.stop_text();
+    EXPECT_EQ(r.states, e.states);
+    EXPECT_EQ(r.cases, e.depth > 0 ? 1 : 0);
     ASSERT_EQ(r.witness.has_value(), e.depth > 0);
     if (!r.witness) continue;
     EXPECT_EQ(r.witness->depth(), e.depth);
@@ -116,7 +117,7 @@ TEST(symbolic_engine, report_keeps_the_layout_of_the_explicit_checks) {
   ASSERT_TRUE(c.ok());
   b_automaton& a = *c.automaton;
   const sequential_netlist netlist(a);
-  property_result r = symbolic_check(a, 0, property_kind::always_false, run_control{});
+  check_result r = symbolic_check(a, 0, property_kind::always_false, run_control{});
   const std::string path = scratch_path("code_lock.rst");
   ASSERT_TRUE(write_witness_report(path, netlist, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
@@ -143,9 +144,9 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
   stopped.stop = &stop;
   const sequential_netlist netlist(a);
   symbolic_engine engine(netlist);
-  property_result r = engine.check(0, property_kind::exists_true, stopped);
+  check_result r = engine.check(0, property_kind::exists_true, stopped);
   EXPECT_EQ(r.verdict, verdict_kind::unknown);
-  EXPECT_EQ(r.reason, "interrupted");
+  EXPECT_EQ(r.stopped_by, stop_reason::interrupted);
   // A stopped traversal goes on at the next question.
   r = engine.check(0, property_kind::exists_true, run_control{});
   EXPECT_EQ(r.verdict, verdict_kind::holds);
@@ -155,7 +156,7 @@ TEST(symbolic_engine, bounds_end_with_an_unknown_verdict_and_a_reason) {
   symbolic_engine small(netlist, tiny);
   r = small.check(0, property_kind::always_false, run_control{});
   EXPECT_EQ(r.verdict, verdict_kind::unknown);
-  EXPECT_EQ(r.reason, "node limit");
+  EXPECT_EQ(r.stopped_by, stop_reason::node_limit);
   const std::string path = scratch_path("unknown.rst");
   ASSERT_TRUE(write_witness_report(path, netlist, 0, property_kind::always_false, r, 0));
   EXPECT_EQ(check_testing::read_file(path),
@@ -172,11 +173,12 @@ TEST(symbolic_engine, a_combinational_loop_gives_an_unknown_verdict_and_a_reason
   ASSERT_TRUE(c.ok());
   c.automaton->sort();
   for (property_kind kind : {property_kind::always_false, property_kind::exists_true}) {
-    const property_result r = symbolic_check(*c.automaton, 0, kind, run_control{});
+    const check_result r = symbolic_check(*c.automaton, 0, kind, run_control{});
     EXPECT_EQ(r.verdict, verdict_kind::unknown);
-    EXPECT_TRUE(r.reason == "combinational loop through b" ||
-                r.reason == "combinational loop through y")
-        << r.reason;
+    EXPECT_EQ(r.stopped_by, stop_reason::combinational_loop);
+    EXPECT_TRUE(r.stop_text() == "combinational loop through b" ||
+                r.stop_text() == "combinational loop through y")
+        << r.stop_text();
   }
 }
 
@@ -185,9 +187,9 @@ TEST(symbolic_engine, a_combinational_loop_gives_an_unknown_verdict_and_a_reason
 TEST(symbolic_engine, a_chain_of_tables_deeper_than_the_call_stack) {
   blif_circuit c = check_testing::load_blif_text(check_testing::table_chain_blif(40'000, "1 1"));
   ASSERT_TRUE(c.ok());
-  const property_result r =
+  const check_result r =
       symbolic_check(*c.automaton, 0, property_kind::exists_false, run_control{});
-  EXPECT_EQ(r.verdict, verdict_kind::holds) << r.reason;
+  EXPECT_EQ(r.verdict, verdict_kind::holds) << r.stop_text();
 }
 
 }  // namespace
@@ -200,7 +202,7 @@ std::string all_answers(symbolic_engine& engine, b_automaton& a) {
   for (int k = 0; k < a.nb_outputs(); ++k)
     for (property_kind kind : {property_kind::always_true, property_kind::always_false,
                                property_kind::exists_true, property_kind::exists_false}) {
-      const property_result r = engine.check(k, kind, run_control{});
+      const check_result r = engine.check(k, kind, run_control{});
       text += std::to_string(static_cast<int>(r.verdict)) + " " +
               std::to_string(r.witness ? r.witness->depth() : 0) + "\n";
     }
@@ -223,9 +225,9 @@ TEST(symbolic_engine, a_traversal_stopped_anywhere_goes_on_to_the_same_answers) 
   for (auto wait = std::chrono::microseconds(200); !stopped.stats().complete; wait += wait / 4) {
     run_control control;
     control.deadline = std::chrono::steady_clock::now() + wait;
-    const property_result r = stopped.check(0, property_kind::always_true, control);
-    if (!r.reason.empty()) {
-      EXPECT_EQ(r.reason, "time limit");
+    const check_result r = stopped.check(0, property_kind::always_true, control);
+    if (r.stopped_by != stop_reason::none) {
+      EXPECT_EQ(r.stopped_by, stop_reason::time_limit);
       ++stops;
     }
   }

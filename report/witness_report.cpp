@@ -1,38 +1,16 @@
-#include "check/witness_report.h"
+#include "report/witness_report.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
 #include "netlist/sequential_netlist.h"
-#include "check/result_report.h"
+#include "report/backward_layout.h"
+#include "report/path_layout.h"
+#include "report/report_texts.h"
+#include "report/result_report.h"
 
 namespace {
-
-const char* const rule_line = "-----------------------------------------------";
-// Why an engine stopped, as the explicit checks write it: "INTERRUPTED", or
-// "STOPPED BY THE TIME LIMIT" (any limit by its name).
-std::string stop_text(const std::string& stopped_by) {
-  if (stopped_by == "interrupted") return "INTERRUPTED";
-  std::string upper;
-  for (char c : stopped_by) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return "STOPPED BY THE " + upper;
-}
-
-const char* property_text(property_kind kind) {
-  switch (kind) {
-    case property_kind::always_true:
-      return " IS ALWAYS TRUE";
-    case property_kind::always_false:
-      return " IS ALWAYS FALSE";
-    case property_kind::exists_true:
-      return " EXISTS AS TRUE";
-    case property_kind::exists_false:
-      return " EXISTS AS FALSE";
-  }
-  return "";
-}
 
 std::string literal(const std::string& name, int value) {
   return value == 1 ? name : "not " + name;
@@ -46,7 +24,7 @@ void write_path(result_report& report, const sequential_netlist& netlist, const 
     report.end_line();
   }
   report.end_line();
-  report.stream() << rule_line;
+  report.stream() << report_text::rule_line;
   report.end_line();
 }
 
@@ -89,71 +67,47 @@ std::string witness_step_line(const sequential_netlist& netlist, const trace_ste
 namespace {
 
 bool write_witness_body(result_report& report, const sequential_netlist& netlist, property_kind kind,
-                        const property_result& result, long seconds, std::string* error) {
+                        const check_result& result, long seconds, std::string* error) {
   if (result.witness) write_path(report, netlist, *result.witness);
-  if (!result.reason.empty()) {
-    report.stream() << stop_text(result.reason);
-    report.end_line();
-  }
-  if (result.verdict != verdict_kind::unknown && result.reason != "interrupted") {
-    const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
-    report.stream() << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
-                    << " COVERING "
-                    << (result.reachable_states.empty() ? "0" : result.reachable_states)
-                    << " REAL STATES:";
-    report.end_line();
-    report.stream() << "   ==> FINDING " << (result.witness ? 1 : 0)
-                    << (exists ? " GOOD CASES... " : " BAD CASES... ");
-    report.end_line();
-  }
+  const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
+  close_path_layout(report, result, seconds, exists, false);
   return finish(report, error);
 }
 
-bool write_backtrack_body(result_report& report, const sequential_netlist& netlist,
-                          const property_result& result, std::string* error) {
+bool write_backtrack_body(result_report& report, const sequential_netlist& netlist, const check_result& result,
+                          std::string* error) {
   if (result.witness) write_path(report, netlist, *result.witness);
-  if (!result.reason.empty()) {
-    report.stream() << stop_text(result.reason);
-    report.end_line();
-  }
-  if (result.verdict != verdict_kind::unknown && result.reason != "interrupted") {
-    report.stream() << (result.verdict == verdict_kind::fails
-                            ? "initial state reached: it exists a way to one or several states "
-                              "verifying the property ..."
-                            : "No covering of initial state: property always false!");
-    report.end_line();
-  }
+  close_backward_layout(report, result);
   return finish(report, error);
 }
-
-const char* const backtrack_text = " IS ALWAYS FALSE (by backtrack approach)";
 
 }  // namespace
 
 engine_report::engine_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                              property_kind kind, bool backtrack)
-    : report_(std::make_unique<result_report>(path, netlist.output_name(output_index),
-                                              backtrack ? backtrack_text : property_text(kind))),
+    : report_(std::make_unique<result_report>(
+          path, netlist.output_name(output_index),
+          backtrack ? report_text::backtrack : report_text::property_title(kind))),
       kind_(kind),
       backtrack_(backtrack) {}
 
 engine_report::~engine_report() = default;
 
-bool engine_report::write(const sequential_netlist& netlist, const property_result& result, long seconds,
+bool engine_report::write(const sequential_netlist& netlist, const check_result& result, long seconds,
                           std::string* error) {
   return backtrack_ ? write_backtrack_body(*report_, netlist, result, error)
                     : write_witness_body(*report_, netlist, kind_, result, seconds, error);
 }
 
 bool write_witness_report(const std::string& path, const sequential_netlist& netlist, int output_index,
-                          property_kind kind, const property_result& result, long seconds,
+                          property_kind kind, const check_result& result, long seconds,
                           std::string* error) {
   engine_report report(path, netlist, output_index, kind, false);
   return report.write(netlist, result, seconds, error);
 }
 
 bool write_backtrack_report(const std::string& path, const sequential_netlist& netlist, int output_index,
-                            const property_result& result, std::string* error) {
+                            const check_result& result, std::string* error) {
   engine_report report(path, netlist, output_index, property_kind::always_false, true);
   return report.write(netlist, result, 0, error);
 }

@@ -1,13 +1,12 @@
-#include "check/result_report.h"
+#include "report/result_report.h"
 
 #include <time.h>
 
-#include <vector>
+#include <cctype>
+
+#include "report/report_texts.h"
 
 namespace {
-
-// Closes every case block of the report.
-const char* const rule_line = "-----------------------------------------------";
 
 constexpr long long flush_interval_ms = 100;
 
@@ -44,49 +43,30 @@ void result_report::end_line() {
   file.flush();
 }
 
-void result_report::case_block(long number, const path_ptr& last) {
-  file << "PATH: " << number;
-  end_line();
-  if (last && last->before) {
-    bddpp_manager* m = last->state.manager;
-    // The steps before the last one are shared with other paths: their lines
-    // are kept. The last step is new to this block.
-    std::vector<const path_ptr*> earlier;
-    for (const path_ptr* s = &last->before; (*s)->before; s = &(*s)->before) earlier.push_back(s);
-    for (auto s = earlier.rbegin(); s != earlier.rend(); ++s) {
-      file << texts.line(m, **s);
-      end_line();
-    }
-    line_text.clear();
-    append_transition_line(m, *last, line_text);
-    file << line_text;
-    end_line();
-  }
-  end_line();
-  file << rule_line;
-  end_line();
-}
-
 void result_report::case_block(long number, const std::string& earlier_lines,
                                const std::string& last_line) {
-  file << "PATH: " << number << '\n' << earlier_lines << last_line << "\n\n" << rule_line;
+  file << "PATH: " << number << '\n'
+       << earlier_lines << last_line << "\n\n"
+       << report_text::rule_line;
   end_line();
 }
 
-void result_report::summary(long seconds, long real_states, long cases, bool good_cases) {
-  file << "EXPLORATION TERMINATED IN " << seconds << " SECONDS," << " COVERING " << real_states
-       << " REAL STATES:";
+void result_report::summary(long seconds, const std::string& states, long cases, bool good_cases) {
+  file << "EXPLORATION TERMINATED IN " << seconds << " SECONDS,"
+       << " COVERING " << states << " REAL STATES:";
   end_line();
   file << "   ==> FINDING " << cases << (good_cases ? " GOOD CASES... " : " BAD CASES... ");
   end_line();
 }
 
-void result_report::stop_line(const std::string& stopped_by) {
-  if (stopped_by.empty()) return;
-  if (stopped_by == "interrupted") {
+void result_report::stop_line(stop_reason reason, const std::string& detail) {
+  if (reason == stop_reason::none) return;
+  if (reason == stop_reason::interrupted) {
     file << "INTERRUPTED";
   } else {
-    file << "STOPPED BY THE " << (stopped_by == "time limit" ? "TIME LIMIT" : "CASE LIMIT");
+    std::string upper = stop_text(reason, detail);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    file << "STOPPED BY THE " << upper;
   }
   end_line();
 }

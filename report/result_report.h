@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "check/fsm_context.h"
-#include "check/report_file.h"
+#include "automaton/property.h"
+#include "report/report_file.h"
 
 class result_report {
  public:
@@ -25,18 +25,16 @@ class result_report {
 
   std::ostream& stream() { return file; }
   void end_line();
-  // "PATH: <number>", the path with states hidden, an empty line, the rule line.
-  void case_block(long number, const path_ptr& last);
-  // The same block from the text of the transitions before the last one, each line with its
-  // line end (cases found in one state share it), and the line of the last transition.
+  // "PATH: <number>", the text of the transitions before the last one, each line with its
+  // line end (cases found in one state share it), the line of the last transition, an empty
+  // line and the rule line.
   void case_block(long number, const std::string& earlier_lines, const std::string& last_line);
-  void case_block(long number, FSM_context& path) { case_block(number, path.last_step()); }
-  // The two closing lines of the forward and exhaustive checks.
-  void summary(long seconds, long real_states, long cases, bool good_cases);
-  // The line that tells why a check ended early, written instead of its
-  // closing lines ("INTERRUPTED") or before them (a limit). `stopped_by` as in
-  // check_stats; nothing when it is empty.
-  void stop_line(const std::string& stopped_by);
+  // The two closing lines of the path layout; `states` in decimal.
+  void summary(long seconds, const std::string& states, long cases, bool good_cases);
+  // The line that tells why a check ended early, written instead of its closing
+  // lines ("INTERRUPTED") or before them ("STOPPED BY THE TIME LIMIT": any other
+  // reason in capitals); nothing for stop_reason::none.
+  void stop_line(stop_reason reason, const std::string& detail = {});
   // True when the whole report reached the file.
   bool finish();
   // The system's reason when finish() is false.
@@ -47,8 +45,6 @@ class result_report {
   report_file_buffer buffer;
   std::ostream file;
   long long last_flush_ms;  // coarse_milliseconds() at the last flush
-  std::string line_text;
-  path_text_memo texts;  // steps shared by many case blocks are rendered once
 };
 
 // Wall time of an exploration, read in milliseconds.

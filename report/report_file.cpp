@@ -1,4 +1,4 @@
-#include "check/report_file.h"
+#include "report/report_file.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -16,10 +16,9 @@
 // (an engine that does not know it writes 0). The backward ("backtrack") layout
 // keeps its header and closing line; in place of the passes of the backward
 // fixpoint it shows the run to a transition where the output is 1, if there is one.
-// A run stopped early writes, as the explicit checks do, "INTERRUPTED" in place of
-// the closing lines, or "STOPPED BY THE <limit>" (the reason in capitals: "TIME
-// LIMIT", "NODE LIMIT") before them; an unknown verdict has no closing lines. A
-// verdict decided before the stop counts the states found until then.
+// A run stopped early writes its stop line as the explicit checks do (path_layout.h,
+// backward_layout.h); an unknown verdict has no closing lines. A verdict decided
+// before the stop counts the states found until then.
 #pragma once
 
 #include <memory>
@@ -42,8 +41,9 @@ class engine_report {
   engine_report(const engine_report&) = delete;
   engine_report& operator=(const engine_report&) = delete;
 
-  // Writes the rest of the report and closes it, as the functions below do.
-  bool write(const sequential_netlist& netlist, const property_result& result, long seconds,
+  // Writes the rest of the report and closes it, as the functions below do. The
+  // summary counts result.cases, the run's one case when it has a run.
+  bool write(const sequential_netlist& netlist, const check_result& result, long seconds,
              std::string* error = nullptr);
 
  private:
@@ -55,10 +55,10 @@ class engine_report {
 // Writes the report into `path` (replacing it); false when the file could not
 // be written in full, with the system's reason in `error` when given.
 bool write_witness_report(const std::string& path, const sequential_netlist& netlist, int output_index,
-                          property_kind kind, const property_result& result, long seconds,
+                          property_kind kind, const check_result& result, long seconds,
                           std::string* error = nullptr);
 bool write_backtrack_report(const std::string& path, const sequential_netlist& netlist, int output_index,
-                            const property_result& result, std::string* error = nullptr);
+                            const check_result& result, std::string* error = nullptr);
 
 // One clock of a run as a report line: "- <inputs>  ---> <outputs> ::".
 std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step);

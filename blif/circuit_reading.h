@@ -1,0 +1,31 @@
+// The one entry that gives the engines a circuit: the BLIF text read, its
+// equations sorted, and a circuit whose tables read each other in a loop
+// refused. The window, the batch program, the benchmarks, the test helpers and
+// the fuzz targets all read circuits through here.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "blif/blif_parser.h"
+#include "diag/diag_sink.h"
+
+struct circuit_reading {
+  // Read, sorted and free of combinational loops; empty (not ok()) otherwise.
+  blif_circuit circuit;
+  // For a circuit refused for a loop, the message that names the signals of one loop:
+  // "ERROR DEPENDANCE LOOP DETECTED!\nloop: a -> b -> a". Empty otherwise: a text the
+  // reader refused was reported through its sink.
+  std::string loop_message;
+
+  bool ok() const { return circuit.ok(); }
+};
+
+// Reads the circuit in `text` as read_blif_text does (`file_name` in located
+// messages, the scanner's characters to `log`, errors through `diag`), then sorts it.
+circuit_reading read_circuit(const std::string& text, const std::string& file_name,
+                             std::ostream& log, const diag_sink& diag = default_diag_sink());
+
+// The same from the file at `path` ("-": standard input), as read_blif_file reads it.
+circuit_reading read_circuit_file(const std::string& path, std::ostream& log,
+                                  const diag_sink& diag = default_diag_sink());
