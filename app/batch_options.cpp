@@ -1,6 +1,7 @@
 #include "app/batch_options.h"
 
 #include <algorithm>
+#include <sstream>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +23,7 @@ struct option_spec {
 constexpr option_spec option_table[] = {
     {'o', "output", true},        {'c', "check", true},        {'q', "quiet", false},
     {'h', "help", false},         {'V', "version", false},     {'\0', "json", false},
-    {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
+    {'\0', "list-engines", false}, {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
     {'\0', "max-cases", true},     {'\0', "vcd", true},         {'\0', "engine", true},
     {'\0', "trace-inputs", false},
 };
@@ -68,9 +69,9 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
   } else if (name == "json") {
     opts.json = true;
   } else if (name == "engine") {
-    const std::optional<engine_choice> engine = engine_from_option(value);
-    if (!engine) return "unknown engine '" + value + "'";
-    opts.engine = *engine;
+    const engine_entry* engine = find_engine(value);
+    if (engine == nullptr) return "unknown engine '" + value + "'";
+    opts.engine = engine;
   } else if (name == "report-dir") {
     if (value.empty()) return "empty report folder";
     opts.report_dir = value;
@@ -98,6 +99,8 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
     if (result.request == batch_request::run) result.request = batch_request::help;
   } else if (name == "version") {
     if (result.request == batch_request::run) result.request = batch_request::version;
+  } else if (name == "list-engines") {
+    if (result.request == batch_request::run) result.request = batch_request::list_engines;
   }
   return "";
 }
@@ -173,6 +176,41 @@ batch_parse_result parse_batch_options(const std::vector<std::string>& args) {
   return result;
 }
 
+namespace {
+
+// The engines of the registry as the help lists them: the name, then its words wrapped in
+// lines of at most 72 characters under the first one.
+std::string engine_help_lines() {
+  constexpr std::size_t width = 72;
+  const std::string indent(20, ' ');
+  std::string text;
+  for (const engine_entry& e : engine_registry()) {
+    std::string line = "          " + std::string(e.name);
+    line.resize(indent.size(), ' ');
+    bool first_word = true;
+    std::istringstream words(e.help);
+    for (std::string word; words >> word;) {
+      if (!first_word && line.size() + 1 + word.size() > width) {
+        text += line + "\n";
+        line = indent;
+        first_word = true;
+      }
+      line += (first_word ? "" : " ") + word;
+      first_word = false;
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string engine_list_text() {
+  std::string text;
+  for (const engine_entry& e : engine_registry()) text += std::string(e.name) + "\t" + e.help + "\n";
+  return text;
+}
+
 std::string batch_help_text() {
   return std::string(
              "NAME\n"
@@ -219,13 +257,12 @@ std::string batch_help_text() {
              "        \"unknown\"; one stopped after a case has its verdict, since the\n"
              "        case decides it. The report then says which limit stopped it.\n"
              "    --engine ENGINE\n"
-             "        Answer the checks with ENGINE:\n"
-             "          explicit  state by state, as the window does\n"
-             "          symbolic  on sets of states: the reachable states once per\n"
-             "                    circuit, then every question from them\n"
-             "          sat       the SAT engine\n"
-             "          auto      symbolic and sat in turns of growing length\n"
+             "        Answer the checks with ENGINE:\n") +
+         engine_help_lines() +
+         std::string(
              "        Default: auto. The exhaustive checks always run state by state.\n"
+             "    --list-engines\n"
+             "        Print each engine's name and what it gives, one per line, and exit.\n"
              "    --json\n"
              "        Print one JSON object per line instead, with the members file,\n"
              "        output, check, verdict (\"holds\", \"fails\" or \"unknown\"),\n"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engine_choice.h"
+#include "app/engine_registry.h"
 #include "check/checks.h"
 
 // Options of the batch program, quorvane-check.
@@ -20,7 +20,7 @@ struct batch_options {
   std::optional<std::string> vcd_dir;     // the first witness of each check there, as a VCD
   bool quiet = false;                // no notes (nor traces) on the error stream
   bool trace_inputs = false;         // the engine's traces on the error stream
-  engine_choice engine = engine_choice::automatic;
+  const engine_entry* engine = &engine_named("auto");
   bool progress = true;              // the progress line, when the error stream is a terminal
   std::optional<double> time_limit;  // seconds allowed to each check
   long max_cases = 0;                // a check ends after this many case blocks; 0: no limit
@@ -32,7 +32,7 @@ struct batch_options {
   std::chrono::milliseconds progress_delay{1000};  // a check's time before its first progress line
 };
 
-enum class batch_request { run, help, version, usage_error };
+enum class batch_request { run, help, version, list_engines, usage_error };
 
 struct batch_parse_result {
   batch_request request = batch_request::run;
@@ -51,3 +51,5 @@ std::vector<check_kind> default_batch_checks();
 
 // The manual page printed by --help.
 std::string batch_help_text();
+// One line per engine of the registry: its name, a tab, what it gives.
+std::string engine_list_text();

@@ -251,7 +251,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
   }
 
   int status = batch_all_hold;
-  engine_dispatch engines(options.engine);
+  engine_dispatch engines(*options.engine);
   const bool progress_wanted = shows_progress(options);
   const bool single_check = positions.size() * options.checks.size() == 1;
   for (int k : positions) {

@@ -26,15 +26,15 @@ command_line_result parse_command_line(int argc, const char* const* argv) {
       result.trace_inputs = true;
       first += 1;
     } else if (std::strcmp(argv[first], "--engine") == 0) {
-      const std::optional<engine_choice> engine =
-          argc > first + 1 && argv[first + 1] != nullptr ? engine_from_option(argv[first + 1])
-                                                         : std::nullopt;
+      const engine_entry* engine =
+          argc > first + 1 && argv[first + 1] != nullptr ? find_engine(argv[first + 1])
+                                                         : nullptr;
       if (!engine) {
         result.action = command_line_action::show_message;
         result.message = unknown_option_text;
         return result;
       }
-      result.engine = *engine;
+      result.engine = engine;
       first += 2;
     } else {
       more = false;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/engine_choice.h"
+#include "app/engine_registry.h"
 
 // What the entry point does with its argument vector. Only the first argument
 // after the program name is examined (after "--engine NAME" and
@@ -20,7 +20,7 @@ struct command_line_result {
   std::string message;  // text of the information box for show_message
   std::string file;     // start_window: a circuit to load at start (empty: none)
   // start_window: the engine of the checks ("--engine NAME"); state by state by default
-  engine_choice engine = engine_choice::explicit_states;
+  const engine_entry* engine = &engine_named("explicit");
   // start_window: the engine's traces on the error stream ("--trace-inputs")
   bool trace_inputs = false;
 };

@@ -5,27 +5,25 @@
 #include <optional>
 #include <string>
 
-#include "app/engine_choice.h"
+#include "app/engine_registry.h"
 #include "automaton/property.h"
 #include "check/checks.h"
 
 class b_automaton;
 class sequential_netlist;
-class symbolic_engine;
-class sat_engine;
 
 // Runs checks with the chosen engine. What an engine learnt of a circuit (the
 // symbolic traversal, the SAT engine's unrolling) is kept for every later check
 // on the same automaton.
 class engine_dispatch {
  public:
-  explicit engine_dispatch(engine_choice choice);
+  explicit engine_dispatch(const engine_entry& engine);
   ~engine_dispatch();
   engine_dispatch(const engine_dispatch&) = delete;
   engine_dispatch& operator=(const engine_dispatch&) = delete;
 
   // The answer of the chosen engine, its report written; check_result::engine names the
-  // engine that answered.
+  // engine that answered. The exhaustive checks always run on the explicit engine.
   check_result run(check_kind kind, const std::string& rst_path, b_automaton* automaton,
                    const std::list<std::string>& output_names, int output_index,
                    const check_params& params);
@@ -41,26 +39,18 @@ class engine_dispatch {
   const sequential_netlist& netlist_for(b_automaton& automaton);
   // Drops what was kept of the current circuit (before it is released).
   void forget_circuit();
-  engine_choice choice() const { return choice_; }
+  const engine_entry& engine() const { return engine_; }
 
  private:
-  symbolic_engine& symbolic_for(b_automaton& automaton);
-  check_result run_symbolic(check_kind kind, const std::string& rst_path, b_automaton& automaton,
-                            int output_index, const run_control& control);
+  check_result run_engine(check_kind kind, const std::string& rst_path, b_automaton& automaton,
+                          int output_index, const run_control& control);
 
-  check_result turns_answer(b_automaton& automaton, int output_index, property_kind kind,
-                            const run_control& control);
-  check_result sat_answer(b_automaton& automaton, int output_index, property_kind kind,
-                          const run_control& control);
-
-  engine_choice choice_;
+  const engine_entry& engine_;
   // Declared before the engines, which borrow it, so that it goes after them.
   std::unique_ptr<sequential_netlist> netlist_;
-  std::unique_ptr<symbolic_engine> symbolic_;
-  std::unique_ptr<sat_engine> sat_;
+  std::unique_ptr<property_engine> chosen_;  // the chosen engine on the current circuit
+  // The witnesses of the explicit engine's backward check: the symbolic engine, then SAT.
+  std::unique_ptr<property_engine> witness_symbolic_;
+  std::unique_ptr<property_engine> witness_sat_;
   b_automaton* kept_for_ = nullptr;  // the circuit the netlist and the engines belong to
-  // `auto`: the first turn of a question, and the time each engine spent on the circuit.
-  static constexpr double first_slice_seconds = 0.5;
-  double symbolic_spent_ = 0;
-  double sat_spent_ = 0;
 };

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   seam.diagnostics.traces = command.trace_inputs;
   quorvane_shell shell(std::move(seam));
   state.shell = &shell;
-  shell.use_engine(command.engine);
+  shell.use_engine(*command.engine);
   window.main_window->show(argc, argv);
   shell.start();
   if (!command.file.empty()) {

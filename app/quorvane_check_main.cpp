@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
     case batch_request::version:
       std::cout << "quorvane-check " << quorvane_version << '\n';
       return batch_all_hold;
+    case batch_request::list_engines:
+      std::cout << engine_list_text();
+      return batch_all_hold;
     case batch_request::usage_error:
       std::cerr << "quorvane-check: " << parsed.error << "\n"
                 << "usage: quorvane-check [options] FILE.blif (see quorvane-check --help)\n";

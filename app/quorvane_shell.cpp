@@ -27,7 +27,7 @@ constexpr const char* stdin_name = "stdin";
 
 quorvane_shell::quorvane_shell(shell_seam seam)
     : seam_(std::move(seam)),
-      engines_(std::make_unique<engine_dispatch>(engine_choice::explicit_states)) {
+      engines_(std::make_unique<engine_dispatch>(engine_named("explicit"))) {
   if (!seam_.diagnostics.on_alert) seam_.diagnostics.on_alert = seam_.show_alert;
 }
 
@@ -41,7 +41,7 @@ void quorvane_shell::start() {
   forget_circuit();
 }
 
-void quorvane_shell::use_engine(engine_choice engine) {
+void quorvane_shell::use_engine(const engine_entry& engine) {
   engines_ = std::make_unique<engine_dispatch>(engine);
 }
 

@@ -28,7 +28,7 @@ class quorvane_shell {
   void start();
 
   // The engine that answers the checks from now on (state by state until set).
-  void use_engine(engine_choice engine);
+  void use_engine(const engine_entry& engine);
 
   // "load": choose a file, read it, fill the output choice. Every failure ends
   // in the No circuit state with its message; none ends the program.

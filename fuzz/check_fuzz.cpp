@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <list>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,20 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::list<std::string> output_names;
   for (int k = 0; k < automaton.nb_outputs(); ++k) output_names.push_back(automaton.nom_output(k));
-  engine_dispatch engines[] = {engine_dispatch(engine_choice::explicit_states),
-                               engine_dispatch(engine_choice::symbolic),
-                               engine_dispatch(engine_choice::sat)};
+  std::vector<std::unique_ptr<engine_dispatch>> engines;
+  for (const engine_entry& e : engine_registry())
+    engines.push_back(std::make_unique<engine_dispatch>(e));
   for (int k = 0; k < automaton.nb_outputs(); ++k) {
     // The verdict of each property, whichever check and engine decided it first.
     std::optional<verdict_kind> known_of[4];
     for (const check_facts& c : all_check_facts) {
       std::optional<verdict_kind>& known = known_of[static_cast<int>(c.property)];
-      for (engine_dispatch& engine : engines) {
+      for (const std::unique_ptr<engine_dispatch>& engine : engines) {
         check_params params;
         params.max_cases = 4;
         params.control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         const check_result result =
-            engine.run(c.kind, report_path(), &automaton, output_names, k, params);
+            engine->run(c.kind, report_path(), &automaton, output_names, k, params);
         if (!result.report_written) std::abort();
         const verdict_kind verdict = result.verdict;
         if (result.witness) check_witness(netlist, *result.witness, k, c.property);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "automaton/property.h"
+#include "engine/property_engine.h"
 
 class b_automaton;
 class sequential_netlist;
@@ -38,15 +39,15 @@ class pdr;
 // Each always-question and the exists-question about the opposite value share
 // one search (for outputs with a value). The first question starts a BMC sweep
 // over the questions of every output up to the first bound.
-class sat_engine {
+class sat_engine : public property_engine {
  public:
   // Borrows the netlist, which must outlive the engine.
   sat_engine(const sequential_netlist& netlist, const sat_params& params);
-  ~sat_engine();
+  ~sat_engine() override;
   sat_engine(const sat_engine&) = delete;
   sat_engine& operator=(const sat_engine&) = delete;
 
-  check_result check(int output_index, property_kind kind, const run_control& control);
+  check_result check(int output_index, property_kind kind, const run_control& control) override;
 
  private:
   struct reach_answer;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "automaton/property.h"
+#include "engine/property_engine.h"
 
 class b_automaton;
 class sequential_netlist;
@@ -41,18 +42,18 @@ struct symbolic_stats {
   std::size_t peak_nodes = 0;
 };
 
-class symbolic_engine {
+class symbolic_engine : public property_engine {
  public:
   // Borrows the netlist, which must outlive the engine.
   explicit symbolic_engine(const sequential_netlist& netlist, const symbolic_params& params = {});
-  ~symbolic_engine();
+  ~symbolic_engine() override;
   symbolic_engine(const symbolic_engine&) = delete;
   symbolic_engine& operator=(const symbolic_engine&) = delete;
 
   // Answers one question on output `output_index`. The first call runs the
   // traversal; a traversal stopped by `control` goes on at the next call, one
   // stopped by the node limit stays unknown.
-  check_result check(int output_index, property_kind kind, const run_control& control);
+  check_result check(int output_index, property_kind kind, const run_control& control) override;
   const symbolic_stats& stats() const;
   // True once the node limit ended a traversal: every later answer is unknown.
   bool over_budget() const;

@@ -133,6 +133,16 @@ TEST(BatchOptions, ManualPageNamesEveryOption) {
     EXPECT_NE(page.str().find(escaped), std::string::npos) << (*it)[0];
   }
   EXPECT_GE(options, 10);
+  // Every engine of the registry, with its words, in the page and in the help.
+  for (const engine_entry& e : engine_registry()) {
+    EXPECT_NE(page.str().find(std::string(".B ") + e.name + "\n" + e.help + "\n"),
+              std::string::npos)
+        << e.name;
+    EXPECT_NE(help.find(std::string("          ") + e.name + " "), std::string::npos) << e.name;
+    EXPECT_NE(engine_list_text().find(std::string(e.name) + "\t" + e.help + "\n"),
+              std::string::npos)
+        << e.name;
+  }
 }
 
 TEST(BatchJson, StringsAreEscaped) {

@@ -49,37 +49,37 @@ TEST(CommandLine, EngineAndTraceAreChosenBeforeTheFile) {
   struct engine_case {
     std::vector<const char*> args;
     command_line_action action;
-    engine_choice engine;
+    std::string engine;
     std::string file;
     bool trace_inputs = false;
   };
   const std::vector<engine_case> cases = {
-      {{"quorvane"}, command_line_action::start_window, engine_choice::explicit_states, ""},
+      {{"quorvane"}, command_line_action::start_window, "explicit", ""},
       {{"quorvane", "--engine", "symbolic"}, command_line_action::start_window,
-       engine_choice::symbolic, ""},
+       "symbolic", ""},
       {{"quorvane", "--engine", "sat", "c.blif"}, command_line_action::start_window,
-       engine_choice::sat, "c.blif"},
+       "sat", "c.blif"},
       {{"quorvane", "--engine", "fast"}, command_line_action::show_message,
-       engine_choice::explicit_states, ""},
-      {{"quorvane", "--engine"}, command_line_action::show_message, engine_choice::explicit_states,
+       "explicit", ""},
+      {{"quorvane", "--engine"}, command_line_action::show_message, "explicit",
        ""},
       {{"quorvane", "c.blif", "--engine", "symbolic"}, command_line_action::start_window,
-       engine_choice::explicit_states, "c.blif"},
+       "explicit", "c.blif"},
       {{"quorvane", "--trace-inputs", "c.blif"}, command_line_action::start_window,
-       engine_choice::explicit_states, "c.blif", true},
+       "explicit", "c.blif", true},
       {{"quorvane", "--engine", "symbolic", "--trace-inputs"}, command_line_action::start_window,
-       engine_choice::symbolic, "", true},
+       "symbolic", "", true},
       {{"quorvane", "--trace-inputs", "--engine", "sat", "c.blif"},
-       command_line_action::start_window, engine_choice::sat, "c.blif", true},
+       command_line_action::start_window, "sat", "c.blif", true},
       {{"quorvane", "c.blif", "--trace-inputs"}, command_line_action::start_window,
-       engine_choice::explicit_states, "c.blif"},
+       "explicit", "c.blif"},
   };
   for (const engine_case& c : cases) {
     std::vector<const char*> argv = c.args;
     argv.push_back(nullptr);
     const command_line_result r = parse_command_line(static_cast<int>(c.args.size()), argv.data());
     EXPECT_EQ(r.action, c.action) << c.args.back();
-    EXPECT_EQ(r.engine, c.engine) << c.args.back();
+    EXPECT_EQ(r.engine->name, c.engine) << c.args.back();
     EXPECT_EQ(r.file, c.file) << c.args.back();
     EXPECT_EQ(r.trace_inputs, c.trace_inputs) << c.args.back();
     if (c.action == command_line_action::show_message) {

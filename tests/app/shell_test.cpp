@@ -271,10 +271,9 @@ TEST_F(ShellTest, EveryEngineWordsTheSameVerdicts) {
   const std::string paths[] = {write("c.blif", constants_blif), write("z.blif", za_blif),
                                write("s.blif", shared_latch_input_blif),
                                write("r.blif", read_latch_input_blif)};
-  std::vector<std::string> by_engine[3];
-  const engine_choice engines[3] = {engine_choice::explicit_states, engine_choice::symbolic,
-                                    engine_choice::sat};
-  for (int e = 0; e < 3; ++e) {
+  const std::vector<engine_entry>& engines = engine_registry();
+  std::vector<std::vector<std::string>> by_engine(engines.size());
+  for (std::size_t e = 0; e < engines.size(); ++e) {
     shell_.use_engine(engines[e]);
     for (const std::string& path : paths) {
       load(path);
@@ -289,8 +288,8 @@ TEST_F(ShellTest, EveryEngineWordsTheSameVerdicts) {
       }
     }
   }
-  EXPECT_EQ(by_engine[1], by_engine[0]);
-  EXPECT_EQ(by_engine[2], by_engine[0]);
+  for (std::size_t e = 1; e < engines.size(); ++e)
+    EXPECT_EQ(by_engine[e], by_engine[0]) << engines[e].name;
   EXPECT_EQ(by_engine[0].size(), 49u);
   // The same value in every step: the latches never differ.
   EXPECT_EQ(std::count(by_engine[0].begin(), by_engine[0].end(),

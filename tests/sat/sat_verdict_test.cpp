@@ -10,6 +10,8 @@
 #include "netlist/sequential_netlist.h"
 #include "automaton/b_automaton.h"
 #include "circuit_loader.h"
+#include "random_circuit.h"
+#include "reference_model.h"
 #include "sat/sat_check.h"
 #include "swap_pair.h"
 
@@ -160,6 +162,36 @@ TEST(sat_engine, a_chain_of_tables_deeper_than_the_call_stack) {
   const check_result r =
       sat_check(*loaded.automaton, 0, property_kind::always_true, run_control{}, {});
   EXPECT_EQ(r.verdict, verdict_kind::fails) << r.stop_text();
+}
+
+// With no BMC before it, the proof engine finds the runs itself: its verdicts on the random
+// circuits of the differential suite are the reference's, and no answer fails its own check.
+TEST(sat_engine, the_proof_engine_without_bmc_agrees_with_the_reference) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    const std::string blif = reference::random_blif(seed);
+    reference::circuit rc;
+    std::string error;
+    ASSERT_TRUE(reference::parse_blif(blif, rc, error)) << error;
+    const reference::machine ref(rc);
+    blif_circuit loaded = load_blif_text(blif);
+    ASSERT_TRUE(loaded.ok());
+    const sequential_netlist netlist(*loaded.automaton);
+    sat_params params;
+    params.bmc_depth = 0;
+    std::string bugs;
+    params.report_bug = [&](const std::string& what) { bugs += what + "\n"; };
+    sat_engine engine(netlist, params);
+    for (int k = 0; k < netlist.output_count(); ++k) {
+      const reference::output_summary expected = ref.summary(netlist.output_name(k));
+      EXPECT_EQ(engine.check(k, property_kind::always_true, run_control{}).verdict,
+                expected.always_true() ? verdict_kind::holds : verdict_kind::fails)
+          << "seed " << seed << "\n" << blif;
+      EXPECT_EQ(engine.check(k, property_kind::exists_true, run_control{}).verdict,
+                expected.exists_true() ? verdict_kind::holds : verdict_kind::fails)
+          << "seed " << seed << "\n" << blif;
+    }
+    EXPECT_EQ(bugs, "") << "seed " << seed;
+  }
 }
 
 }  // namespace

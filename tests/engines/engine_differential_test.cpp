@@ -1,0 +1,159 @@
+// Every engine of the registry on the random circuits of the differential suite: each
+// verdict must equal the explicit-state reference's, every witness must replay on the
+// reference step by step with the outputs it shows, and the first path of every report
+// must replay there too. An engine added to the registry is tested here without a line of
+// its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <list>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/engine_dispatch.h"
+#include "app/engine_registry.h"
+#include "automaton/b_automaton.h"
+#include "circuit_loader.h"
+#include "netlist/sequential_netlist.h"
+#include "random_circuit.h"
+#include "reference_model.h"
+#include "seed_range.h"
+
+namespace {
+
+constexpr std::uint32_t suite_seeds = 300;
+
+struct question {
+  check_kind check;
+  std::set<int> accepted;  // output values the last step of a witness may show
+  bool (*expected)(const reference::output_summary&);
+  bool always;  // the property fails exactly when there is a witness
+};
+
+const question questions[] = {
+    {check_kind::always_true, {0, reference::no_value},
+     [](const reference::output_summary& s) { return s.always_true(); }, true},
+    {check_kind::always_false, {1, reference::no_value},
+     [](const reference::output_summary& s) { return s.always_false(); }, true},
+    {check_kind::exists_true, {1},
+     [](const reference::output_summary& s) { return s.exists_true(); }, false},
+    {check_kind::exists_false, {0},
+     [](const reference::output_summary& s) { return s.exists_false(); }, false},
+};
+
+const char* name_of(check_kind kind) {
+  switch (kind) {
+    case check_kind::always_true: return "always_true";
+    case check_kind::always_false: return "always_false";
+    case check_kind::exists_true: return "exists_true";
+    case check_kind::exists_false: return "exists_false";
+    default: return "?";
+  }
+}
+
+// A file of this process only: other test programs may share the temporary folder.
+std::string scratch_path(const std::string& engine) {
+  return ::testing::TempDir() + "/engine_" + engine + "_" + std::to_string(getpid()) + ".rst";
+}
+
+// The witness as a forward PATH block: each step's condition fixes every input and the
+// free signals the reference knows, and shows every output the step gives a value.
+reference::path as_path(const sequential_netlist& netlist, const reference::machine& ref,
+                        const circuit_trace& t) {
+  const std::vector<std::string>& ref_free = ref.free_variables();
+  reference::path p;
+  for (const trace_step& s : t.steps) {
+    reference::product condition;
+    for (long k = 0; k < netlist.input_count(); ++k)
+      condition.emplace_back(netlist.input_name(k), s.inputs[k]);
+    for (std::size_t j = 0; j < s.free.size(); ++j) {
+      const std::string& name = netlist.name(netlist.free_signals()[j]);
+      if (std::find(ref_free.begin(), ref_free.end(), name) != ref_free.end())
+        condition.emplace_back(name, s.free[j]);
+    }
+    reference::path_step step;
+    step.condition.push_back(condition);
+    for (long k = 0; k < netlist.output_count(); ++k)
+      if (s.outputs[k] != literal_free) step.outputs.emplace_back(netlist.output_name(k), s.outputs[k]);
+    p.push_back(step);
+  }
+  return p;
+}
+
+class engine_differential : public ::testing::TestWithParam<const engine_entry*> {};
+
+TEST_P(engine_differential, random_circuits_agree_with_the_reference) {
+  const engine_entry& engine = *GetParam();
+  const std::string rst = scratch_path(engine.name);
+  long checks = 0, witnesses = 0;
+  const check_testing::seed_range seeds = check_testing::differential_seeds(suite_seeds);
+  for (std::uint32_t seed = seeds.first; seed < seeds.end(); ++seed) {
+    const std::string blif = reference::random_blif(seed);
+    reference::circuit rc;
+    std::string error;
+    ASSERT_TRUE(reference::parse_blif(blif, rc, error)) << error;
+    const reference::machine ref(rc);
+    blif_circuit loaded = check_testing::load_blif_text(blif);
+    ASSERT_TRUE(loaded.ok()) << blif;
+    b_automaton& a = *loaded.automaton;
+    std::list<std::string> names;
+    for (int k = 0; k < a.nb_outputs(); ++k) names.push_back(a.nom_output(k));
+    engine_dispatch dispatch(engine);
+    const sequential_netlist& netlist = dispatch.netlist_for(a);
+    std::vector<std::string> faults;
+    for (int k = 0; k < a.nb_outputs(); ++k) {
+      const std::string output = a.nom_output(k);
+      const reference::output_summary expected = ref.summary(output);
+      for (const question& q : questions) {
+        const check_result r = dispatch.run(q.check, rst, &a, names, k, check_params{});
+        ++checks;
+        const std::string where = std::string(name_of(q.check)) + " on " + output + ": ";
+        const bool holds = q.expected(expected);
+        if (r.verdict != (holds ? verdict_kind::holds : verdict_kind::fails)) {
+          faults.push_back(where + "verdict differs " + r.stop_text());
+          continue;
+        }
+        if (!r.report_written) faults.push_back(where + "report not written");
+        if (r.engine == std::string("symbolic") && r.states != std::to_string(ref.reachable().size()))
+          faults.push_back(where + "reachable states " + r.states);
+        const bool wants_witness = holds != q.always;
+        if (wants_witness != r.witness.has_value()) {
+          faults.push_back(where + "witness presence");
+          continue;
+        }
+        if (!r.witness) continue;
+        ++witnesses;
+        std::string fault =
+            reference::replay(ref, as_path(netlist, ref, *r.witness), true, output, q.accepted);
+        if (!fault.empty()) faults.push_back(where + "witness: " + fault);
+        const std::vector<reference::path> paths =
+            reference::read_paths(check_testing::read_file(rst));
+        if (paths.empty()) {
+          faults.push_back(where + "the report holds no path");
+          continue;
+        }
+        fault = reference::replay(ref, paths.front(), true, output, q.accepted);
+        if (!fault.empty()) faults.push_back(where + "report: " + fault);
+      }
+    }
+    for (const std::string& f : faults) ADD_FAILURE() << "seed " << seed << ": " << f << "\n" << blif;
+    if (!faults.empty()) break;
+  }
+  EXPECT_GT(checks, static_cast<long>(seeds.count) * 4);
+  EXPECT_GT(witnesses, 0);
+}
+
+std::vector<const engine_entry*> every_engine() {
+  std::vector<const engine_entry*> engines;
+  for (const engine_entry& e : engine_registry()) engines.push_back(&e);
+  return engines;
+}
+
+INSTANTIATE_TEST_SUITE_P(registry, engine_differential, ::testing::ValuesIn(every_engine()),
+                         [](const ::testing::TestParamInfo<const engine_entry*>& info) {
+                           return std::string(info.param->name);
+                         });
+
+}  // namespace
