@@ -34,10 +34,10 @@ check_result engine_dispatch::run(check_kind kind, const std::string& rst_path,
 const sequential_netlist& engine_dispatch::netlist_for(b_automaton& automaton) {
   if (kept_for_ != &automaton) {
     forget_circuit();
-    netlist_ = std::make_unique<sequential_netlist>(automaton);
+    netlist_ = std::make_unique<automaton_netlist>(automaton);
     kept_for_ = &automaton;
   }
-  return *netlist_;
+  return **netlist_;
 }
 
 std::optional<circuit_trace> engine_dispatch::witness_of(b_automaton& automaton, int output_index,
@@ -66,11 +66,11 @@ check_result engine_dispatch::run_engine(check_kind kind, const std::string& rst
   }
   exploration_clock clock;
   const property_kind property = facts_of(kind).property;
-  engine_report report(rst_path, *netlist_, output_index, property,
+  engine_report report(rst_path, **netlist_, output_index, property,
                        kind == check_kind::backward_always_false);
   check_result answer = chosen_->check(output_index, property, control);
   answer.seconds = clock.seconds();
   answer.report_written =
-      report.write(*netlist_, answer, clock.whole_seconds(), &answer.report_error);
+      report.write(**netlist_, answer, clock.whole_seconds(), &answer.report_error);
   return answer;
 }

@@ -11,6 +11,7 @@
 
 class b_automaton;
 class sequential_netlist;
+class automaton_netlist;
 
 // Runs checks with the chosen engine. What an engine learnt of a circuit (the
 // symbolic traversal, the SAT engine's unrolling) is kept for every later check
@@ -34,8 +35,9 @@ class engine_dispatch {
   // backward check answers with passes: its waveform comes from here.
   std::optional<circuit_trace> witness_of(b_automaton& automaton, int output_index,
                                           property_kind kind, const run_control& control);
-  // The netlist of `automaton`, made at its first check and kept with what the engines
-  // learnt. Throws combinational_loop for tables that read each other in a loop.
+  // The netlist of `automaton`: the one its reader made, or one made at its first check and
+  // kept with what the engines learnt. Throws combinational_loop for tables that read each
+  // other in a loop.
   const sequential_netlist& netlist_for(b_automaton& automaton);
   // Drops what was kept of the current circuit (before it is released).
   void forget_circuit();
@@ -47,7 +49,7 @@ class engine_dispatch {
 
   const engine_entry& engine_;
   // Declared before the engines, which borrow it, so that it goes after them.
-  std::unique_ptr<sequential_netlist> netlist_;
+  std::unique_ptr<automaton_netlist> netlist_;
   std::unique_ptr<property_engine> chosen_;  // the chosen engine on the current circuit
   // The witnesses of the explicit engine's backward check: the symbolic engine, then SAT.
   std::unique_ptr<property_engine> witness_symbolic_;

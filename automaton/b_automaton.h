@@ -117,6 +117,7 @@ struct b_autom_literal_cases {
 };
 
 struct symbolic_step_memo;  // what the symbolic steps of one automaton share
+class sequential_netlist;
 
 // The automaton of a circuit. Borrows the names, the forest and the manager of its
 // declarations (which must outlive it); owns only the initial values.
@@ -143,6 +144,10 @@ class b_automaton {
   bdd bdd_exp_ident_associe(const std::string& name);
   // Dates the forest; returns the equations caught in a combinational loop (empty: none).
   std::list<long> sort();
+  // The netlist that the reader made of this automaton once it was sorted, which every
+  // engine builds from; null for an automaton that no reader made. Not owned.
+  const sequential_netlist* netlist() const { return netlist_; }
+  void set_netlist(const sequential_netlist* netlist) { netlist_ = netlist; }
 
   bdd bdd_etat_init();        // initial state as a cube over the state variables
   int etat_init(int* values);  // initial valuation (2 beyond the state); returns its length
@@ -192,6 +197,7 @@ class b_automaton {
 
  private:
   const b_autom_dec* dec;
+  const sequential_netlist* netlist_ = nullptr;
   std::size_t nodes_after_gc = 0;  // node count after the symbolic step last collected
   equation_order latest_order_;
   std::shared_ptr<symbolic_step_memo> step_memo_;

@@ -26,6 +26,7 @@
 
 #include "automaton/b_automaton.h"
 #include "diag/diag_sink.h"
+#include "netlist/sequential_netlist.h"
 
 class blif_scanner;
 
@@ -33,7 +34,10 @@ class blif_scanner;
 // the forest) and the automaton built on them. Empty after a failed read.
 struct blif_circuit {
   std::unique_ptr<b_autom_dec> dec;
-  std::unique_ptr<b_automaton> automaton;  // destroyed first: it borrows from dec
+  std::unique_ptr<b_automaton> automaton;  // destroyed before dec: it borrows from it
+  // Made once the automaton is sorted and free of loops (read_circuit); destroyed first:
+  // it holds functions of the circuit's manager.
+  std::unique_ptr<sequential_netlist> netlist;
 
   bool ok() const { return automaton != nullptr; }
 };

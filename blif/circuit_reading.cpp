@@ -52,6 +52,9 @@ circuit_reading sorted(blif_circuit read) {
     reading.loop_message = std::string(loop_text) + "\n" + one_loop(*read.automaton, caught);
     return reading;
   }
+  // The forest's loops were refused above, so the netlist finds none.
+  read.netlist = std::make_unique<sequential_netlist>(*read.automaton);
+  read.automaton->set_netlist(read.netlist.get());
   reading.circuit = std::move(read);
   return reading;
 }

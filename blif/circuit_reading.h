@@ -11,7 +11,8 @@
 #include "diag/diag_sink.h"
 
 struct circuit_reading {
-  // Read, sorted and free of combinational loops; empty (not ok()) otherwise.
+  // Read, sorted and free of combinational loops, with its netlist made; empty (not ok())
+  // otherwise.
   blif_circuit circuit;
   // For a circuit refused for a loop, the message that names the signals of one loop:
   // "ERROR DEPENDANCE LOOP DETECTED!\nloop: a -> b -> a". Empty otherwise: a text the

@@ -124,8 +124,8 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
   // The flattening, then the passes; a stop returns at once. The first pass is the
   // output's own function, written before the next-state functions are flattened.
   auto flatten_and_iterate = [&] {
-    const sequential_netlist netlist(*automaton);
-    flattened_equations flat(netlist);
+    const automaton_netlist netlist(*automaton);
+    flattened_equations flat(*netlist);
     bdd set = flat.function_of(layout.output_var(output_index));
     auto write_pass = [&](long pass) {
       // The set's text is made whole before it is written: a pass stopped while it

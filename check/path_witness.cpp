@@ -16,8 +16,8 @@ circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
 
 circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
                            const std::function<const bdd&(std::size_t)>& condition) {
-  // Made once for the one witness of a check.
-  const sequential_netlist netlist(automaton);
+  const automaton_netlist of_automaton(automaton);
+  const sequential_netlist& netlist = *of_automaton;
   const circuit_layout& layout = netlist.layout();
   bddpp_manager* m = automaton.manager_associe();
   const std::size_t inputs = static_cast<std::size_t>(layout.inputs());

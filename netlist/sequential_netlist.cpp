@@ -93,3 +93,10 @@ bool sequential_netlist::evaluate(int* values) const {
   }
   return complete;
 }
+
+automaton_netlist::automaton_netlist(b_automaton& automaton) : netlist_(automaton.netlist()) {
+  if (netlist_ == nullptr) {
+    owned_ = std::make_unique<sequential_netlist>(automaton);
+    netlist_ = owned_.get();
+  }
+}

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -102,4 +103,18 @@ class sequential_netlist {
   std::vector<long> free_;
   std::vector<long> free_place_;
   std::vector<long> order_;
+};
+
+// The netlist of an automaton: the one its reader made (b_automaton::netlist()), or, for an
+// automaton that no reader made, one made here and kept as long as this object.
+class automaton_netlist {
+ public:
+  // Throws combinational_loop as the netlist's constructor does.
+  explicit automaton_netlist(b_automaton& automaton);
+  const sequential_netlist& operator*() const { return *netlist_; }
+  const sequential_netlist* operator->() const { return netlist_; }
+
+ private:
+  std::unique_ptr<sequential_netlist> owned_;
+  const sequential_netlist* netlist_;
 };
