@@ -6,9 +6,8 @@
 #include "check/checks.h"
 
 struct forward_property {
-  const char* text;  // property text of the report header
-  int wanted;        // the output value looked for or required
-  bool always;       // true: every transition must give `wanted`; false: one must
+  const char* text;    // property text of the report header
+  property_kind kind;  // which transitions are cases (automaton/property_target.h)
 };
 
 struct exhaustive_property {

@@ -30,13 +30,11 @@ check_result run_property_check(check_kind kind, const std::string& rst_path,
   }
   switch (kind) {
     case check_kind::always_true:
-      return forward_check({title(kind), 1, true}, rst_path, automaton, output_index, params);
     case check_kind::always_false:
-      return forward_check({title(kind), 0, true}, rst_path, automaton, output_index, params);
     case check_kind::exists_true:
-      return forward_check({title(kind), 1, false}, rst_path, automaton, output_index, params);
     case check_kind::exists_false:
-      return forward_check({title(kind), 0, false}, rst_path, automaton, output_index, params);
+      return forward_check({title(kind), facts_of(kind).property}, rst_path, automaton,
+                           output_index, params);
     case check_kind::exh_exists_true:
       return exhaustive_check({title(kind), 1}, rst_path, automaton, output_names, output_index,
                               params);

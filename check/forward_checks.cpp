@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "automaton/property_target.h"
 #include "bdd/bdd_cube_walk.h"
 #include "bdd/bdd_walks.h"
 #include "check/check_kinds.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
-#include "report/path_layout.h"
-#include "report/result_report.h"
 #include "check/run_bounds.h"
 #include "expr/bddexpression.h"
+#include "report/path_layout.h"
+#include "report/result_report.h"
 
 namespace {
 
@@ -272,7 +273,7 @@ check_result forward_check(const forward_property& property, const std::string& 
   state_queue queue;
   queue.push_cube(tree.root(), automaton->bdd_etat_init());
 
-  stats.verdict = property.always ? verdict_kind::holds : verdict_kind::fails;
+  stats.verdict = is_always(property.kind) ? verdict_kind::holds : verdict_kind::fails;
   exploration_tree::step_number step = 0;
   std::uint32_t word = 0;
   bdd state;
@@ -321,8 +322,7 @@ check_result forward_check(const forward_property& property, const std::string& 
       const step_literal* outputs_begin = std::lower_bound(begin, end, step_literal(latches, 0));
       const bdd& cond = cases.cond[k];
       int value = base_value >= 0 ? base_value : output_value(outputs_begin, end, output_index_var);
-      bool of_interest = property.always ? value != property.wanted : value == property.wanted;
-      if (of_interest) {
+      if (shows_target(property.kind, static_cast<std::int8_t>(value))) {
         ++stats.cases;
         if (!path_known) {
           tree.transitions_to(step, path);
@@ -341,7 +341,7 @@ check_result forward_check(const forward_property& property, const std::string& 
                 return t < path.size() ? tree.input_of(path[t]) : cond;
               });
         }
-        stats.verdict = property.always ? verdict_kind::fails : verdict_kind::holds;
+        stats.verdict = is_always(property.kind) ? verdict_kind::fails : verdict_kind::holds;
         if (bounds.stop_after_case(stats.cases)) break;
         continue;
       }
@@ -366,7 +366,7 @@ check_result forward_check(const forward_property& property, const std::string& 
   stats.seconds = clock.seconds();
   bounds.close(stats, stats.cases > 0);
   stats.states = std::to_string(states);
-  close_path_layout(report, stats, clock.whole_seconds(), !property.always, true);
+  close_path_layout(report, stats, clock.whole_seconds(), !is_always(property.kind), true);
   stats.report_written = report.finish();
   stats.report_error = report.error();
   return stats;
