@@ -44,7 +44,9 @@ std::string one_loop(b_automaton& automaton, const std::list<long>& caught) {
   return text + " " + m->Name_var_by_index(walk[from]);
 }
 
-circuit_reading sorted(blif_circuit read) {
+}  // namespace
+
+circuit_reading finish_circuit(blif_circuit read) {
   circuit_reading reading;
   if (!read.ok()) return reading;
   const std::list<long> caught = read.automaton->sort();
@@ -59,14 +61,12 @@ circuit_reading sorted(blif_circuit read) {
   return reading;
 }
 
-}  // namespace
-
 circuit_reading read_circuit(const std::string& text, const std::string& file_name,
                              std::ostream& log, const diag_sink& diag) {
-  return sorted(read_blif_text(text, file_name, log, diag));
+  return finish_circuit(read_blif_text(text, file_name, log, diag));
 }
 
 circuit_reading read_circuit_file(const std::string& path, std::ostream& log,
                                   const diag_sink& diag) {
-  return sorted(read_blif_file(path, log, diag));
+  return finish_circuit(read_blif_file(path, log, diag));
 }

@@ -22,6 +22,10 @@ struct circuit_reading {
   bool ok() const { return circuit.ok(); }
 };
 
+// What every reader does last with the automaton it made: sorts its equations, refuses a
+// combinational loop, and makes the netlist.
+circuit_reading finish_circuit(blif_circuit read);
+
 // Reads the circuit in `text` as read_blif_text does (`file_name` in located
 // messages, the scanner's characters to `log`, errors through `diag`), then sorts it.
 circuit_reading read_circuit(const std::string& text, const std::string& file_name,
