@@ -5,6 +5,7 @@
 
 #include "automaton/property_target.h"
 #include "automaton/trace.h"
+#include "engine/single_question.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
 #include "sat/bmc.h"
@@ -211,14 +212,8 @@ check_result sat_engine::check(int output_index, property_kind kind, const run_c
 
 check_result sat_check(b_automaton& automaton, int output_index, property_kind kind,
                        const run_control& control, const sat_params& params) {
-  check_result result;
-  result.engine = "sat";
-  try {
-    const sequential_netlist netlist(automaton);
-    sat_engine engine(netlist, params);
-    return engine.check(output_index, kind, control);
-  } catch (const combinational_loop& loop) {
-    result.stop(stop_reason::combinational_loop, loop.signal());
-  }
-  return result;
+  return ask_single_question(
+      automaton, "sat",
+      [&](const sequential_netlist& netlist) { return std::make_unique<sat_engine>(netlist, params); },
+      output_index, kind, control);
 }

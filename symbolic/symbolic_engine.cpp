@@ -5,6 +5,7 @@
 
 #include "automaton/b_automaton.h"
 #include "automaton/property_target.h"
+#include "engine/single_question.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
 #include "symbolic/shortest_run.h"
@@ -211,14 +212,10 @@ check_result symbolic_engine::check(int output_index, property_kind kind,
 
 check_result symbolic_check(b_automaton& automaton, int output_index, property_kind kind,
                             const run_control& control, const symbolic_params& params) {
-  check_result result;
-  result.engine = engine_name;
-  try {
-    const sequential_netlist netlist(automaton);
-    symbolic_engine engine(netlist, params);
-    return engine.check(output_index, kind, control);
-  } catch (const combinational_loop& loop) {
-    result.stop(stop_reason::combinational_loop, loop.signal());
-  }
-  return result;
+  return ask_single_question(
+      automaton, engine_name,
+      [&](const sequential_netlist& netlist) {
+        return std::make_unique<symbolic_engine>(netlist, params);
+      },
+      output_index, kind, control);
 }
