@@ -84,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     case batch_request::help:
     case batch_request::version:
+    case batch_request::list_engines:
       break;
   }
   for (const std::string& arg : args) {
