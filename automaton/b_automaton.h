@@ -16,6 +16,7 @@
 
 #include "automaton/circuit_layout.h"
 #include "bdd/bdd.h"
+#include "bdd/bdd_growth_collector.h"
 #include "expr/bddexpression.h"
 
 // Declarations of one circuit. Owns the manager and the forest, which every variable of the
@@ -198,7 +199,10 @@ class b_automaton {
  private:
   const b_autom_dec* dec;
   const sequential_netlist* netlist_ = nullptr;
-  std::size_t nodes_after_gc = 0;  // node count after the symbolic step last collected
+  // Collects after a step once the map has doubled since the last collection, so that a long
+  // exploration keeps only what its paths hold; below 2^14 nodes a collection is not worth
+  // its walk.
+  bdd_growth_collector step_collector_{1 << 14, 2};
   equation_order latest_order_;
   std::shared_ptr<symbolic_step_memo> step_memo_;
   symbolic_step_memo& step_memo();  // built or rebuilt for the forest as it is now

@@ -22,7 +22,7 @@ class cofactor_table {
     if (slots_.empty()) return nullptr;
     for (std::size_t k = start(equation, values);; k = (k + 1) & (slots_.size() - 1)) {
       const slot& s = slots_[k];
-      if (s.f.node == nullptr) return nullptr;
+      if (!s.f.is_bound()) return nullptr;
       if (s.equation == equation && s.values == values) return &s.f;
     }
   }
@@ -48,11 +48,11 @@ class cofactor_table {
     std::vector<slot> old(std::max<std::size_t>(256, 2 * slots_.size()));
     old.swap(slots_);
     for (slot& s : old)
-      if (s.f.node != nullptr) place(std::move(s));
+      if (s.f.is_bound()) place(std::move(s));
   }
   void place(slot s) {
     std::size_t k = start(s.equation, s.values);
-    while (slots_[k].f.node != nullptr) k = (k + 1) & (slots_.size() - 1);
+    while (slots_[k].f.is_bound()) k = (k + 1) & (slots_.size() - 1);
     slots_[k] = std::move(s);
   }
   std::size_t start(std::size_t equation, std::uint64_t values) const {

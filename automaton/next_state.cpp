@@ -36,7 +36,7 @@ int b_automaton::evaluation_etat_suivant(int* in, int report, int* out) {
 int b_automaton::evaluation_etat_suivant(const std::vector<long>& order, int* in, int report,
                                          int* out) {
   bddpp_manager* m = manager_associe();
-  long total = m->variables_number;
+  long total = m->Variables_number();
   for (long i = 0; i < total; ++i) out[i] = in[i];
   auto show = [&](const std::string& text) {
     if (show_message)
@@ -56,7 +56,7 @@ int b_automaton::evaluation_etat_suivant(const std::vector<long>& order, int* in
   for (long v : order) {
     Bddexpression* e = wood->equation(v);
     int b = literal_free;
-    if (e->bddexp.node != nullptr) {
+    if (e->bddexp.is_bound()) {
       b = Bdd_follow_values(*m, e->bddexp, out);
       if (b == literal_free) b = m->Bdd_eval_for_literal(e->bddexp, out);
     }
@@ -65,7 +65,7 @@ int b_automaton::evaluation_etat_suivant(const std::vector<long>& order, int* in
     ok = 0;
     if (report == 0) continue;
     message += "ERROR IN EVALUATION: \n\n";
-    if (e->bddvar.node != nullptr)
+    if (e->bddvar.is_bound())
       message += " because the variable " + step_text(m, e->bddvar) + "  depends on " +
                  step_text(m, m->Literals_to_bdd(out)) +
                  "\n\n and I don't know how to evaluate it!\n";

@@ -68,8 +68,7 @@ state_reduction reduce_under_state(b_automaton& a, const bdd& state) {
     for (long r : w->readers[i]) {
       if (r >= static_cast<long>(exps.size())) continue;
       bdd& exp = exps[r];
-      if (exp.node == nullptr || m->Bdd_is_tautology(exp) || !Bdd_shares_variables(exp, lit))
-        continue;
+      if (!exp.is_bound() || m->Bdd_is_tautology(exp) || !Bdd_shares_variables(exp, lit)) continue;
       exp = m->Bdd_cube_reduce(exp, lit);
       if (m->Bdd_is_tautology(exp)) constants.push_back(r);
     }
@@ -90,7 +89,7 @@ class breadth_first_split {
       : a_(a), m_(a.manager_associe()), w_(a.wood_associee()), readers_(readers) {
     ordered_count_ = a.latest_order().count;
     // Sized by the manager: a cube may read variables declared after the forest's tables.
-    std::size_t variables = std::max<std::size_t>(m_->variables_number, w_->Nb_bdd_vars());
+    std::size_t variables = std::max<std::size_t>(m_->Variables_number(), w_->Nb_bdd_vars());
     position_.assign(variables, -1);
     // The lists keep their storage from one step to the next: only their contents change.
     if (readers_.size() < variables) readers_.resize(variables);
@@ -182,7 +181,7 @@ class breadth_first_split {
     auto undecided_here = [&](long i) {
       const Bddexpression* e = w_->equation(i);
       if (e == nullptr) return false;
-      if (e->bddexp.node == nullptr) return true;
+      if (!e->bddexp.is_bound()) return true;
       return position_[i] >= 0 && !m_->Bdd_is_tautology(eqs.get(position_[i]));
     };
     const circuit_layout layout = a_.layout();

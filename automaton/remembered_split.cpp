@@ -165,7 +165,7 @@ bool remembered_split(b_automaton& a, symbolic_step_memo& memo, std::vector<spli
     root.open.clear();
     root.decided.clear();
     for (std::size_t p = 0; p < memo.reduced.size(); ++p)
-      if (memo.reduced[p].node != nullptr) root.open.push_back(p);
+      if (memo.reduced[p].is_bound()) root.open.push_back(p);
   }
   bdd one = m->Bdd_one();
   queue.clear();

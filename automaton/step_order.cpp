@@ -8,7 +8,7 @@ std::vector<std::pair<long, long>> ranked_equations(b_automaton& a) {
   std::vector<std::pair<long, long>> ranked;
   for (long i : w->indexes()) {
     Bddexpression* e = w->equation(i);
-    if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
+    if (e == nullptr || !e->bddexp.is_bound() || e->abstraction != 0) continue;
     long rank = i < static_cast<long>(order.rank.size()) ? order.rank[i] : -1;
     ranked.emplace_back(rank >= 0 ? rank : order.count + i, i);
   }

@@ -17,18 +17,13 @@
 
 namespace {
 
-// Collect garbage once the node map has grown this much since the last collection, so that
-// a long exploration keeps only what its paths hold.
-constexpr std::size_t gc_growth_factor = 2;
-constexpr std::size_t gc_min_nodes = 1 << 14;  // below this a collection is not worth a walk
-
 // The split of the state taken by the memo (take_state), kept or found in its split cache.
 const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_memo& memo) {
   // The undecided equations in latest-date order, as the key of their split.
   memo.key.clear();
   for (long p : memo.place_by_rank) {
     const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
-    if (exp.node == nullptr) continue;
+    if (!exp.is_bound()) continue;
     memo.key.push_back(static_cast<std::uintptr_t>(p));
     memo.key.push_back(Bdd_function_key(exp));
   }
@@ -38,7 +33,7 @@ const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_me
     std::vector<open_equation> open;
     for (long p : memo.place_by_rank) {
       const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
-      if (exp.node == nullptr) continue;
+      if (!exp.is_bound()) continue;
       const symbolic_step_memo::equation& q = memo.by_dependency[static_cast<std::size_t>(p)];
       open.push_back({q.index, q.rank, exp});
     }
@@ -47,7 +42,7 @@ const std::vector<split_case>* remembered_cases(b_automaton& a, symbolic_step_me
   return memo.splits.keep(memo.key, cases, [&](std::vector<bdd>& held) {
     for (long p : memo.place_by_rank) {
       const bdd& exp = memo.reduced[static_cast<std::size_t>(p)];
-      if (exp.node != nullptr) held.push_back(exp);
+      if (exp.is_bound()) held.push_back(exp);
     }
   });
 }
@@ -83,12 +78,7 @@ symbolic_step_memo& b_automaton::step_memo() {
 }
 
 void b_automaton::collect_after_step() {
-  bddpp_manager* m = manager_associe();
-  std::size_t nodes = Bdd_live_nodes(*m);
-  if (nodes >= gc_min_nodes && nodes >= gc_growth_factor * nodes_after_gc) {
-    m->Bdd_gc();
-    nodes_after_gc = Bdd_live_nodes(*m);
-  }
+  step_collector_.collect_if_grown(*manager_associe());
 }
 
 long b_automaton::evaluation_etats_suivants(bdd& state, std::vector<b_autom_case>& cases) {

@@ -5,7 +5,7 @@
 
 bool symbolic_step_memo::still_valid(b_automaton& a) const {
   Bddexpressionwood* w = a.wood_associee();
-  if (variables != a.manager_associe()->variables_number || level != w->nb_level ||
+  if (variables != a.manager_associe()->Variables_number() || level != w->nb_level ||
       late_dates != w->late_dates || sources.size() != w->indexes().size())
     return false;
   // As many equations as then, each where it was: the same indexes.
@@ -20,7 +20,7 @@ bool symbolic_step_memo::still_valid(b_automaton& a) const {
 void symbolic_step_memo::build(b_automaton& a) {
   bddpp_manager* m = a.manager_associe();
   Bddexpressionwood* w = a.wood_associee();
-  variables = m->variables_number;
+  variables = m->Variables_number();
   level = w->nb_level;
   late_dates = w->late_dates;
   sources.clear();
@@ -67,7 +67,7 @@ void symbolic_step_memo::build(b_automaton& a) {
   auto note = [&](long i, long text) {
     Bddexpression* e = w->equation(i);
     if (e == nullptr) return;
-    if (e->bddexp.node == nullptr) notes.emplace_back(text, -1);
+    if (!e->bddexp.is_bound()) notes.emplace_back(text, -1);
     else if (rank_place[i] >= 0) notes.emplace_back(text, place_by_rank[rank_place[i]]);
   };
   for (long k = 0; k < layout.latches(); ++k) note(layout.next_var(k), k);

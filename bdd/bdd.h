@@ -26,6 +26,13 @@
 #include "diag/diag_sink.h"
 
 class bddpp_manager;
+class bdd;
+
+namespace bdd_detail {
+// The engine's own free functions, walks and tests read the nodes behind handles and the
+// manager's tables through this; no code outside the engine uses it.
+struct internals;
+}  // namespace bdd_detail
 
 // Thrown out of an operation that the manager's interrupt poll asked to stop.
 struct bdd_interrupted : std::exception {
@@ -63,11 +70,19 @@ class bdd {
   }
   bool operator!=(const bdd& other) const { return !(*this == other); }
 
+  // False for a default-made or moved-from handle, which denotes no function.
+  bool is_bound() const { return node != nullptr; }
+  // The manager the function belongs to; null when unbound.
+  bddpp_manager* owner() const { return manager; }
+
+ private:
+  friend class bddpp_manager;
+  friend struct bdd_detail::internals;
+
   bddpp_manager* manager = nullptr;
   int link_type = 0;
   bdd_node* node = nullptr;
 
- private:
   void release() {
     if (node != nullptr && --node->refs_number == 0) note_unreferenced(manager, node);
   }
@@ -183,6 +198,8 @@ class bddpp_manager {
   void Bdd_node_to_literals(int link, bdd_node* n, int* values);
   bdd Literals_to_bdd(int* values);
   int Bdd_OneSat(bdd_node* n, int link, int* values);
+  // Writes into `values` (by index) the literals of f's first path to true; 1 when f has one.
+  int Bdd_OneSat(const bdd& f, int* values) { return Bdd_OneSat(f.node, f.link_type, values); }
   bdd Bdd_satisfy(const bdd& f);
   int Bdd_eval_for_literal(const bdd& f, int* values);
   bdd Bdd_cube_reduce(const bdd& f, const bdd& q);
@@ -274,7 +291,20 @@ class bddpp_manager {
   // The support of a node (see bdd_node::depend_ids).
   const bdd_support* Support_of(const bdd_node* n);
 
-  // ---- fields read by other parts of the system
+  // ---- sizes and the variable order, read by the rest of the system
+  long Variables_number() const { return variables_number; }
+  // Nodes in the map, the terminal excluded.
+  std::size_t Node_count() const { return map.size(); }
+  long Index_of_id(long id) const { return index_of_id[static_cast<std::size_t>(id)]; }
+  long Id_of_index(long index) const { return id_of_index[static_cast<std::size_t>(index)]; }
+  const std::string& Name_of_id(long id) const { return names[static_cast<std::size_t>(id)]; }
+  // Collections run so far.
+  long Gc_calls() const { return gc_calls; }
+
+ private:
+  friend class bdd_node;
+  friend struct bdd_detail::internals;
+
   long variables_number;
   long capacity;
   long next_global_id;
@@ -287,8 +317,6 @@ class bddpp_manager {
   long gc_calls;
   bdd_node* node_one;
 
- private:
-  friend class bdd_node;
   using edge = bdd_detail::edge;
 
   // Asks the interrupt poll and restarts the count; throws bdd_interrupted when
@@ -432,3 +460,4 @@ bdd_node* Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd_node* 
 void Print_debug_bdd(std::ostream& os, bdd f);
 
 #include "bdd/bdd_tdd.h"
+#include "bdd/detail/bdd_internals.h"

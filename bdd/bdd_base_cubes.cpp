@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+using bdd_detail::internals;
+
 bdd_base_cubes::bdd_base_cubes(bddpp_manager& m, literal_list& base) : m_(m), base_(base) {
   std::sort(base_.begin(), base_.end());
   suffix_.resize(base_.size() + 1);
-  suffix_[base_.size()] = {m_.node_one, bdd_link_normal};
+  suffix_[base_.size()] = {internals::one(m_), bdd_link_normal};
   for (std::size_t k = base_.size(); k-- > 0;) suffix_[k] = place(base_[k], suffix_[k + 1]);
 }
 
@@ -30,11 +32,10 @@ bdd bdd_base_cubes::cube_with(literal_list& extra) {
 
 bdd_base_cubes::edge bdd_base_cubes::place(const std::pair<long, int>& literal, edge below) {
   int link = bdd_link_normal;
-  bdd_node* n =
-      literal.second != 0
-          ? m_.Find_or_create_bdd_node(literal.first, below.second, bdd_link_inverse, below.first,
-                                       m_.node_one, link)
-          : m_.Find_or_create_bdd_node(literal.first, bdd_link_inverse, below.second,
-                                       m_.node_one, below.first, link);
+  bdd_node* n = literal.second != 0
+                    ? m_.Find_or_create_bdd_node(literal.first, below.second, bdd_link_inverse,
+                                                 below.first, internals::one(m_), link)
+                    : m_.Find_or_create_bdd_node(literal.first, bdd_link_inverse, below.second,
+                                                 internals::one(m_), below.first, link);
   return {n, link};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using bdd_detail::internals;
+
 namespace {
 
 bool is_terminal(const bdd_node* n) { return n->id < 0; }
@@ -10,14 +12,14 @@ bool is_terminal(const bdd_node* n) { return n->id < 0; }
 
 bool Append_cube_text(const bdd& f, const char* op_and, const char* op_not,
                       const char* op_not_close, std::string& out) {
-  if (f.node == nullptr) return false;
-  const bdd_node* n = f.node;
-  int link = f.link_type;
+  if (internals::node(f) == nullptr) return false;
+  const bdd_node* n = internals::node(f);
+  int link = internals::link(f);
   if (is_terminal(n)) {
     out += link == bdd_link_normal ? "1" : "0";
     return true;
   }
-  const std::vector<std::string>& names = n->owner()->names;
+  const std::vector<std::string>& names = internals::names(*n->owner());
   const std::size_t mark = out.size();
   bool first = true;
   while (!is_terminal(n)) {
@@ -50,17 +52,17 @@ bool Append_cube_text(const bdd& f, const char* op_and, const char* op_not,
 }
 
 int Bdd_cube_imply(bddpp_manager& m, const bdd& cube, const bdd& g) {
-  const bdd_node* c = cube.node;
-  int c_link = cube.link_type;
-  const bdd_node* x = g.node;
-  int x_link = g.link_type;
+  const bdd_node* c = internals::node(cube);
+  int c_link = internals::link(cube);
+  const bdd_node* x = internals::node(g);
+  int x_link = internals::link(g);
   if (c == nullptr || x == nullptr) return m.Bdd_imply(cube, g);
   // Follow g along the single path of the cube; a variable of g that the cube
   // leaves free, or a cube that is not one, takes the general test.
   while (!is_terminal(x)) {
     if (is_terminal(c)) return m.Bdd_imply(cube, g);
-    const long ci = m.index_of_id[static_cast<std::size_t>(c->id)];
-    const long xi = m.index_of_id[static_cast<std::size_t>(x->id)];
+    const long ci = m.Index_of_id(c->id);
+    const long xi = m.Index_of_id(x->id);
     const int c_else = c_link * c->else_link_type;
     const bool then_false = is_terminal(c->then_node) && c_link == bdd_link_inverse;
     const bool else_false = is_terminal(c->else_node) && c_else == bdd_link_inverse;
@@ -91,7 +93,7 @@ int Bdd_cube_imply(bddpp_manager& m, const bdd& cube, const bdd& g) {
 bdd Bdd_cube_of_literals(bddpp_manager& m, std::vector<std::pair<long, int>>& literals) {
   std::sort(literals.begin(), literals.end());
   // From the last variable up, each literal puts one node above the cube built so far.
-  bdd_node* n = m.node_one;
+  bdd_node* n = internals::one(m);
   int link = bdd_link_normal;
   long above = -1;  // index of the literal placed last
   int above_value = 0;
@@ -103,9 +105,10 @@ bdd Bdd_cube_of_literals(bddpp_manager& m, std::vector<std::pair<long, int>>& li
     above = it->first;
     above_value = it->second;
     int result_link = bdd_link_normal;
-    n = it->second != 0
-            ? m.Find_or_create_bdd_node(it->first, link, bdd_link_inverse, n, m.node_one, result_link)
-            : m.Find_or_create_bdd_node(it->first, bdd_link_inverse, link, m.node_one, n, result_link);
+    n = it->second != 0 ? m.Find_or_create_bdd_node(it->first, link, bdd_link_inverse, n,
+                                                    internals::one(m), result_link)
+                        : m.Find_or_create_bdd_node(it->first, bdd_link_inverse, link,
+                                                    internals::one(m), n, result_link);
     link = result_link;
   }
   return bdd(&m, link, n);

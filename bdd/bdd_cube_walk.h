@@ -29,10 +29,11 @@ bdd Bdd_cube_of_literals(bddpp_manager& m, std::vector<std::pair<long, int>>& li
 // this walk of one path decides them without any operation.
 template <class Value>
 int Bdd_follow_values(const bddpp_manager& m, const bdd& f, const Value* values) {
-  const bdd_node* n = f.node;
-  int link = f.link_type;
-  while (n != m.node_one) {
-    const Value v = values[m.index_of_id[static_cast<std::size_t>(n->id)]];
+  const bdd_node* n = bdd_detail::internals::node(f);
+  int link = bdd_detail::internals::link(f);
+  const bdd_node* one = bdd_detail::internals::one(m);
+  while (n != one) {
+    const Value v = values[m.Index_of_id(n->id)];
     if (v == 1) {
       n = n->then_node;
     } else if (v == 0) {

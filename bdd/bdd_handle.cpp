@@ -1,5 +1,7 @@
 #include "bdd/bdd.h"
 
+using bdd_detail::internals;
+
 bdd::bdd(bddpp_manager* m, int link, bdd_node* n) : manager(m), link_type(link), node(n) {
   if (node != nullptr) ++node->refs_number;
 }
@@ -24,8 +26,9 @@ void bdd::note_unreferenced(bddpp_manager* m, bdd_node* n) {
 }
 
 std::ostream& operator<<(std::ostream& os, const bdd& f) {
-  os << "adr manager= " << static_cast<const void*>(f.manager) << ", link type =" << f.link_type
-     << ", adr node= " << static_cast<const void*>(f.node) << ", ";
-  if (f.node != nullptr) os << "node signature: " << f.node->signature();
+  os << "adr manager= " << static_cast<const void*>(f.owner())
+     << ", link type =" << internals::link(f)
+     << ", adr node= " << static_cast<const void*>(internals::node(f)) << ", ";
+  if (internals::node(f) != nullptr) os << "node signature: " << internals::node(f)->signature();
   return os;
 }

@@ -5,17 +5,19 @@
 
 #include "bdd/bdd.h"
 
+using bdd_detail::internals;
+
 namespace {
 
 bdd_node* translate(bddpp_manager* target, bddpp_manager* source, bdd_node* n,
                     std::unordered_map<bdd_node*, bdd_node*>& done) {
-  if (n == source->node_one) return target->node_one;
+  if (n == internals::one(*source)) return internals::one(*target);
   auto known = done.find(n);
   if (known != done.end()) return known->second;
   bdd_node* t = translate(target, source, n->then_node, done);
   bdd_node* e = translate(target, source, n->else_node, done);
-  const long index = source->index_of_id[n->id];
-  if (index >= target->variables_number) {
+  const long index = source->Index_of_id(n->id);
+  if (index >= target->Variables_number()) {
     target->Diagnostics().fatal("ERROR in Bdd_isomorphe(): variable index ", index,
                                 " does not exist in the target manager!");
   }
@@ -35,5 +37,5 @@ bdd_node* Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd_node* 
 }
 
 bdd Bdd_isomorphe(bddpp_manager* target, bddpp_manager* source, bdd f) {
-  return bdd(target, f.link_type, Bdd_isomorphe(target, source, f.node));
+  return bdd(target, internals::link(f), Bdd_isomorphe(target, source, internals::node(f)));
 }

@@ -39,6 +39,7 @@ bool Bdd_is_complemented(const bdd& f);
 // Hashes a handle by the function it denotes, for maps keyed by functions.
 struct bdd_hash {
   std::size_t operator()(const bdd& f) const {
-    return std::hash<const void*>()(f.node) ^ static_cast<std::size_t>(f.link_type < 0);
+    return std::hash<const void*>()(bdd_detail::internals::node(f)) ^
+           static_cast<std::size_t>(bdd_detail::internals::link(f) < 0);
   }
 };

@@ -6,6 +6,8 @@
 
 #include "bdd/bdd.h"
 
+using bdd_detail::internals;
+
 std::string bddpp_manager::Print_product_to_String_pref_suff(const char* op_and,
                                                              const char* op_not,
                                                              const char* op_not_close,
@@ -52,7 +54,7 @@ void bddpp_manager::Print_sop(const char* op_or, const char* op_and, const char*
 }
 
 void Print_debug_bdd(std::ostream& os, bdd f) {
-  f.node->owner()->Print_sop(" + ", " . ", "!", "", os, f, 0);
+  f.owner()->Print_sop(" + ", " . ", "!", "", os, f, 0);
 }
 
 void bddpp_manager::Chars(char ch, int count, std::ostream& os) {
@@ -83,13 +85,13 @@ void tree_walk(bddpp_manager& m, std::ostream& os, int indent, bdd_node* n, bool
     os << "already found node: " << m.Incremental_id_of(n) << std::endl;
     return;
   }
-  if (n == m.node_one) {
+  if (n == internals::one(m)) {
     os << "1 (node: " << label(n) << ",index: " << -1 << ")" << std::endl;
     return;
   }
-  const long index = m.index_of_id[n->id];
-  const std::string& name = m.names[n->id];
-  if (n == m.var_nodes[n->id]) {
+  const long index = m.Index_of_id(n->id);
+  const std::string& name = m.Name_of_id(n->id);
+  if (n == internals::var_node(m, n->id)) {
     os << name << " (node: " << label(n) << ",index: " << index << ")" << std::endl;
     return;
   }

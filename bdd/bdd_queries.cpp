@@ -154,16 +154,16 @@ namespace {
 bool node_correct(const bdd_node* n, std::unordered_set<const bdd_node*>& passed) {
   const bddpp_manager* m = n->owner();
   if (n->id == -1) return true;
-  if (n->id < 0 || n->id >= m->variables_number) return false;
+  if (n->id < 0 || n->id >= m->Variables_number()) return false;
   if (passed.count(n) != 0) return true;
   if (n->then_node == nullptr || n->else_node == nullptr || n->then_node == n ||
       n->else_node == n)
     return false;
-  const long index = m->index_of_id[n->id];
+  const long index = m->Index_of_id(n->id);
   for (const bdd_node* child : {n->then_node, n->else_node}) {
     if (child->id == -1) continue;
-    if (child->id < 0 || child->id >= m->variables_number) return false;
-    if (m->index_of_id[child->id] <= index) return false;
+    if (child->id < 0 || child->id >= m->Variables_number()) return false;
+    if (m->Index_of_id(child->id) <= index) return false;
     if (!node_correct(child, passed)) return false;
   }
   if (n->signature() < 0) return false;

@@ -2,9 +2,11 @@
 
 #include <unordered_set>
 
+using bdd_detail::internals;
+
 std::size_t Bdd_node_count(const bdd& f) {
   std::unordered_set<const bdd_node*> seen;
-  std::vector<const bdd_node*> stack{f.node};
+  std::vector<const bdd_node*> stack{internals::node(f)};
   while (!stack.empty()) {
     const bdd_node* n = stack.back();
     stack.pop_back();

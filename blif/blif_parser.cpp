@@ -55,7 +55,7 @@ bool class_blif_parser::declare_circuit(blif_declared_names&& names) {
   dec = declared.release();
   state_var_of_ = std::move(layout.state_var_of);
   initial_values.assign(static_cast<std::size_t>(dec->n_state_vars), 0);
-  table_line_.assign(static_cast<std::size_t>(m->variables_number), 0);
+  table_line_.assign(static_cast<std::size_t>(m->Variables_number()), 0);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "automaton/b_automaton.h"
 #include "automaton/preimage_relation.h"
 #include "bdd/bdd_cube_walk.h"
+#include "bdd/bdd_growth_collector.h"
 #include "check/check_kinds.h"
 #include "check/progress_meter.h"
 #include "check/run_bounds.h"
@@ -149,7 +150,7 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
     }
     if (bounds.stop()) return;
     const preimage_relation relation(m, latches, backward_cluster_limit);
-    std::size_t nodes_after_collection = m->map.size();
+    bdd_growth_collector collector(0, 2, 0, m->Node_count());
     for (long pass = 2; !bounds.stop(); ++pass) {
       bdd previous = set;
       // One step back: forget this step's inputs and free signals, speak of the state
@@ -167,10 +168,7 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
       progress.tick(pass, 0);
       // What the pass built and no handle holds goes once the node map has doubled,
       // so that a long fixpoint keeps only its sets and equations.
-      if (m->map.size() >= 2 * nodes_after_collection) {
-        m->Bdd_gc();
-        nodes_after_collection = m->map.size();
-      }
+      collector.collect_if_grown(*m);
       if (set == previous || covered) break;
     }
   };

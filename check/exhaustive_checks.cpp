@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automaton/b_automaton.h"
+#include "bdd/bdd_growth_collector.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
 #include "check/path_case_block.h"
@@ -113,7 +114,7 @@ bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
                                         std::list<std::string>& output_names) {
   std::set<std::string> names(output_names.begin(), output_names.end());
   bdd result = manager->Bdd_one();
-  long count = manager->variables_number;
+  long count = manager->Variables_number();
   for (long i = 0; i < count; ++i) {
     if (values[i] == 1 && names.count(manager->Name_var_by_index(i)) != 0)
       result = manager->Bdd_and(result, manager->Bdd_var_by_index(i));
@@ -150,13 +151,10 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
 
   // Collected once the node map has doubled since the last collection: a collection per
   // path walked the whole map for the few nodes each path leaves.
-  std::size_t nodes_after_gc = 0;
+  bdd_growth_collector collector(0, 2, 1 << 12);
   std::vector<int> next_latches(stepper.size(), literal_free);  // a next state's values
   while (!queue.empty() && !bounds.stop()) {
-    if (m->map.size() >= 2 * nodes_after_gc) {
-      m->Bdd_gc();
-      nodes_after_gc = std::max<std::size_t>(m->map.size(), 1 << 12);
-    }
+    collector.collect_if_grown(*m);
     stepper.take_order();
     FSM_context path = std::move(queue.front());
     queue.pop_front();

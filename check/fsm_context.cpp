@@ -75,7 +75,7 @@ std::ostream& FSM_context::print(std::ostream& os, int show_states) {
     end_line(os);
   }
   for (std::size_t k = 1; k < steps.size(); ++k) {
-    if (steps[k]->input.node == nullptr) continue;  // a second add_state: no transition
+    if (!steps[k]->input.is_bound()) continue;  // a second add_state: no transition
     text.clear();
     append_transition_line(manager, *steps[k], text);
     if (show_states != 0) {

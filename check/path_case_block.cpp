@@ -10,7 +10,7 @@ void write_case_block(result_report& report, long number, const path_ptr& last,
   file << "PATH: " << number;
   report.end_line();
   if (last && last->before) {
-    bddpp_manager* m = last->state.manager;
+    bddpp_manager* m = last->state.owner();
     // The steps before the last one are shared with other paths: their lines
     // are kept. The last step is new to this block.
     std::vector<const path_ptr*> earlier;

@@ -9,7 +9,7 @@
 circuit_trace path_witness(b_automaton& automaton, const path_step* last) {
   std::vector<const path_step*> steps;
   for (const path_step* s : steps_from_start(last))
-    if (s->before != nullptr && s->input.node != nullptr) steps.push_back(s);  // a transition
+    if (s->before != nullptr && s->input.is_bound()) steps.push_back(s);  // a transition
   return path_witness(automaton, steps.size(),
                       [&](std::size_t t) -> const bdd& { return steps[t]->input; });
 }
@@ -24,11 +24,11 @@ circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
   const std::vector<long>& free_indices = netlist.free_signals();
   // One assignment inside each transition's condition; a step reads its own and the next
   // one's, so two are kept at a time however long the run.
-  const std::size_t variables = static_cast<std::size_t>(m->variables_number);
+  const std::size_t variables = static_cast<std::size_t>(m->Variables_number());
   auto choose = [&](std::size_t t, std::vector<int>& values) {
     values.assign(variables, literal_free);
     const bdd& c = condition(t);
-    m->Bdd_OneSat(c.node, c.link_type, values.data());
+    m->Bdd_OneSat(c, values.data());
   };
   std::vector<int> values, next_values;
   if (depth > 0) choose(0, values);

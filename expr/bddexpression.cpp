@@ -27,7 +27,7 @@ Bddexpression::Bddexpression(Bddexpressionwood* wood_, Bddexpression& src)
   bddpp_manager* source = src.wood != nullptr ? src.wood->manager : nullptr;
   // Within one manager the translation is the identity, so the handles are simply shared.
   auto translate = [&](const bdd& f) {
-    if (f.node == nullptr || source == nullptr) return bdd();
+    if (!f.is_bound() || source == nullptr) return bdd();
     return target == source ? f : Bdd_isomorphe(target, source, f);
   };
   bddvar = translate(src.bddvar);
@@ -48,7 +48,7 @@ void Bddexpression::build_normal_dependances() {
 
 std::set<long> Bddexpression::set_of_index_used_variables() const {
   std::set<long> used(dependances.begin(), dependances.end());
-  if (wood != nullptr && bddvar.node != nullptr) {
+  if (wood != nullptr && bddvar.is_bound()) {
     long i = wood->manager->Bdd_if_index(bddvar);
     if (i >= 0) used.insert(i);
   }
@@ -70,8 +70,8 @@ std::ostream& operator<<(std::ostream& os, const Bddexpression& e) {
     else
       os << "--";
   } else {
-    os << (e.bddvar.node != nullptr ? m->Name_var_by_bdd(e.bddvar) : std::string("-")) << " = ";
-    if (e.bddexp.node != nullptr) {
+    os << (e.bddvar.is_bound() ? m->Name_var_by_bdd(e.bddvar) : std::string("-")) << " = ";
+    if (e.bddexp.is_bound()) {
       m->Print_sop(" + ", " * ", "!", "", os, e.bddexp, 1);
       if (e.abstraction != 0) os << "warning ABSTRACTION by " << e.expdef << "()!";
     } else if (e.abstraction != 0) {

@@ -169,7 +169,7 @@ long Bddexpressionwood::propagate_dates() {
     if (e == nullptr) continue;
     long late = 0;
     Bddexpressionwood* own = e->wood;
-    if (own != nullptr && e->bddvar.node != nullptr) {
+    if (own != nullptr && e->bddvar.is_bound()) {
       long v = own->manager->Bdd_if_index(e->bddvar);
       if (v >= 0 && v < own->nb_bdd_vars) late = own->late_dates[v];
     }

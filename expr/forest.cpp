@@ -39,13 +39,13 @@ void learn_error(const diag_sink& diag, const char* what) {
 }  // namespace
 
 Bddexpressionwood::Bddexpressionwood(bddpp_manager* m) : manager(m) {
-  nb_bdd_vars = m != nullptr ? static_cast<int>(m->variables_number) : 0;
+  nb_bdd_vars = m != nullptr ? static_cast<int>(m->Variables_number()) : 0;
   grow_tables(doubled_capacity(capacity, nb_bdd_vars, "Bddexpression", diagnostics()));
 }
 
 Bddexpressionwood::Bddexpressionwood(Bddexpressionwood* src)
     : manager(src->manager), nb_level(src->nb_level), exp_indexes(src->exp_indexes) {
-  nb_bdd_vars = manager != nullptr ? static_cast<int>(manager->variables_number) : 0;
+  nb_bdd_vars = manager != nullptr ? static_cast<int>(manager->Variables_number()) : 0;
   // The manager may have grown since the source was last sized.
   grow_tables(doubled_capacity(src->capacity, nb_bdd_vars, "Bddexpressionwood", diagnostics()));
   for (int i = 0; i < nb_bdd_vars && i < src->nb_bdd_vars; ++i) {
@@ -84,7 +84,7 @@ void Bddexpressionwood::reserve_vars(int total) {
 }
 
 void Bddexpressionwood::update_bdd_vars() {
-  int n = static_cast<int>(manager->variables_number);
+  int n = static_cast<int>(manager->Variables_number());
   if (n <= nb_bdd_vars) return;
   if (n > capacity) {
     grow_tables(doubled_capacity(capacity, n, "Bddexpressionwood", diagnostics()));
@@ -105,7 +105,7 @@ Bddexpression* Bddexpressionwood::define(const std::string& name, bdd var, bdd e
   Bddexpression* e = made.get();
   learn_expression(std::move(made));
   // learn_expression has reported an unbound variable already; asking again would repeat it.
-  const long i = var.node != nullptr ? manager->Bdd_if_index(var) : -1;
+  const long i = var.is_bound() ? manager->Bdd_if_index(var) : -1;
   if (equation(i) != e) return nullptr;  // refused and reported: nothing was kept
   // Written after registration, so the late date does not enter nb_level here.
   late_dates[i] = static_cast<int>(late);
@@ -119,7 +119,7 @@ void Bddexpressionwood::learn_expression(std::unique_ptr<Bddexpression> e) {
   }
   bddpp_manager* own = e->wood != nullptr ? e->wood->manager : manager;
   long i = own->Bdd_if_index(e->bddvar);
-  if (i < 0 || i >= manager->variables_number) {
+  if (i < 0 || i >= manager->Variables_number()) {
     learn_error(diagnostics(), i < 0 ? "no left member in expression" : "bdd variable doesn't exist in Bdd manager");
     return;
   }

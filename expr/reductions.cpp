@@ -8,7 +8,7 @@
 void Bddexpressionwood::reduce_expressions(bdd assertion, std::list<int>& keep) {
   for (long i : exp_indexes) {
     Bddexpression* e = exp_table[i].get();
-    if (e == nullptr || e->bddexp.node == nullptr || e->abstraction != 0) continue;
+    if (e == nullptr || !e->bddexp.is_bound() || e->abstraction != 0) continue;
     bdd reduced = manager->Bdd_reduce(e->bddexp, assertion);
     if (reduced == e->bddexp) continue;  // same function, same support: nothing to update
     std::set<long> before = e->set_of_index_used_variables();
@@ -65,7 +65,7 @@ void Bddexpressionwood::constants_propagation(std::list<int>& keep) {
 bdd Bddexpressionwood::reduce_proposition_by_assertion() {
   for (long j : latest_sort()) {
     Bddexpression* e = exp_table[j].get();
-    if (e != nullptr && e->bddexp.node != nullptr && !manager->Bdd_is_tautology(e->bddexp))
+    if (e != nullptr && e->bddexp.is_bound() && !manager->Bdd_is_tautology(e->bddexp))
       return manager->Bdd_one_implicant(e->bddexp);
   }
   return manager->Bdd_one();

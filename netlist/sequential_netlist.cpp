@@ -9,7 +9,7 @@
 
 sequential_netlist::sequential_netlist(b_automaton& automaton)
     : layout_(automaton.layout()),
-      variables_(automaton.manager_associe()->variables_number),
+      variables_(automaton.manager_associe()->Variables_number()),
       manager_(automaton.manager_associe()) {
   const Bddexpressionwood& wood = *automaton.wood_associee();
   const std::size_t total = static_cast<std::size_t>(variables_);
@@ -26,7 +26,7 @@ sequential_netlist::sequential_netlist(b_automaton& automaton)
   read_.assign(total, 0);
   for (long v = 0; v < variables_; ++v) {
     const Bddexpression* e = v < wood.Nb_bdd_vars() ? wood.equation(v) : nullptr;
-    if (e == nullptr || e->bddexp.node == nullptr) continue;
+    if (e == nullptr || !e->bddexp.is_bound()) continue;
     const std::size_t slot = static_cast<std::size_t>(v);
     tables_[slot] = e->bddexp;
     has_table_[slot] = 1;

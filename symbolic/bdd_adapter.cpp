@@ -1,6 +1,6 @@
 #include "symbolic/bdd_adapter.h"
 
-#include <unordered_set>
+#include "bdd/bdd_walks.h"
 
 namespace symbolic_detail {
 
@@ -11,7 +11,7 @@ void bdd_adapter::set_hook(interruption_hook* hook) {
     return;
   }
   bddpp_manager& m = m_;
-  m_.set_interrupt_poll([hook, &m] { return hook->stop_due(m.map.size()); });
+  m_.set_interrupt_poll([hook, &m] { return hook->stop_due(m.Node_count()); });
 }
 
 std::vector<long> bdd_adapter::cube_ids(const bdd& cube) {
@@ -20,16 +20,7 @@ std::vector<long> bdd_adapter::cube_ids(const bdd& cube) {
 }
 
 std::size_t bdd_adapter::node_count(const bdd& f) const {
-  std::unordered_set<const bdd_node*> seen;
-  std::vector<const bdd_node*> stack{f.node};
-  while (!stack.empty()) {
-    const bdd_node* n = stack.back();
-    stack.pop_back();
-    if (n == nullptr || n == m_.node_one || !seen.insert(n).second) continue;
-    stack.push_back(n->then_node);
-    stack.push_back(n->else_node);
-  }
-  return seen.size();
+  return Bdd_node_count(f);
 }
 
 }  // namespace symbolic_detail

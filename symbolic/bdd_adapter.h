@@ -27,7 +27,7 @@ class bdd_adapter {
   void set_hook(interruption_hook* hook);
   // Throws bdd_interrupted when the hook says the run must end.
   void poll() {
-    if (hook_ != nullptr && hook_->stop_due(m_.map.size())) throw bdd_interrupted();
+    if (hook_ != nullptr && hook_->stop_due(m_.Node_count())) throw bdd_interrupted();
   }
 
   // exists cube . f & g

@@ -5,6 +5,7 @@
 
 #include "automaton/b_automaton.h"
 #include "automaton/property_target.h"
+#include "bdd/bdd_growth_collector.h"
 #include "engine/single_question.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
@@ -43,12 +44,9 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
   void collect_if_grown() {
     bddpp_manager& m = model->manager();
-    const std::size_t size = m.map.size();
+    const std::size_t size = m.Node_count();
     if (size > stats.peak_nodes) stats.peak_nodes = size;
-    if (size >= gc_floor && size >= gc_growth * nodes_after_gc) {
-      m.Bdd_gc();
-      nodes_after_gc = m.map.size();
-    }
+    collector.collect_if_grown(m);
     model->ops().poll();
   }
 
@@ -148,7 +146,7 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   bdd reached, frontier;
   std::vector<bdd> rings;
   symbolic_stats stats;
-  std::size_t nodes_after_gc = 0;
+  bdd_growth_collector collector{gc_floor, gc_growth};
   bool over_budget = false;
 };
 

@@ -30,7 +30,7 @@ class flattener {
   // The signals v reads are flattened first, depth first with a stack of our own: a
   // chain of tables can be far deeper than the call stack. The netlist has no loops.
   bdd function_of(long v) {
-    if (leaf_function_[v].node != nullptr) return leaf_function_[v];
+    if (leaf_function_[v].is_bound()) return leaf_function_[v];
     std::vector<long> stack{v};
     while (!stack.empty()) {
       const long u = stack.back();
@@ -46,7 +46,7 @@ class flattener {
       }
       state_[u] = building;
       for (long w : netlist_.fanins(u))
-        if (leaf_function_[w].node == nullptr && state_[w] != finished) stack.push_back(w);
+        if (!leaf_function_[w].is_bound() && state_[w] != finished) stack.push_back(w);
     }
     return function_[v];
   }
@@ -188,8 +188,8 @@ traversal_model::traversal_model(const sequential_netlist& netlist, interruption
   for (const bdd& v : inputs_) input_cube_ = m.Bdd_and(input_cube_, v);
   for (const bdd& v : free_) input_cube_ = m.Bdd_and(input_cube_, v);
 
-  next_to_current_.resize(static_cast<std::size_t>(m.variables_number));
-  for (long id = 0; id < m.variables_number; ++id) next_to_current_[id] = id;
+  next_to_current_.resize(static_cast<std::size_t>(m.Variables_number()));
+  for (long id = 0; id < m.Variables_number(); ++id) next_to_current_[id] = id;
   for (long k = 0; k < n; ++k) {
     const long cur = m.Bdd_if_id(current_[k]);
     const long next = m.Bdd_if_id(next_[k]);

@@ -44,7 +44,7 @@ quorvane_run quorvane_image_reach(const image_circuit* c) {
     signal[c->latch_current[l]] = q;
     current_cube = m->Bdd_and(current_cube, q);
     reached = m->Bdd_and(reached, c->latch_init[l] ? q : m->Bdd_not(q));
-    next_to_current.resize(m->variables_number, -1);
+    next_to_current.resize(m->Variables_number(), -1);
     next_to_current[m->Bdd_if_id(next[l])] = m->Bdd_if_id(q);
   }
   quantified = m->Bdd_and(quantified, current_cube);
@@ -64,9 +64,9 @@ quorvane_run quorvane_image_reach(const image_circuit* c) {
     frontier = m->Bdd_and(image, m->Bdd_not(reached));
     if (m->Bdd_is_zero_tautologic(frontier)) break;
     reached = m->Bdd_or(reached, frontier);
-    if (m->map.size() >= collect_at) {
+    if (m->Node_count() >= collect_at) {
       m->Bdd_gc();
-      collect_at = std::max(first_collection, 2 * m->map.size());
+      collect_at = std::max(first_collection, 2 * m->Node_count());
     }
   }
   quorvane_run run;

@@ -1,10 +1,12 @@
 // The workloads on this engine, built exactly as the peer's versions.
+#include "bdd_workloads.h"
+
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "bdd/bdd.h"
-#include "bdd_workloads.h"
+#include "bdd/bdd_mux_graph.h"
 
 namespace {
 
@@ -12,30 +14,26 @@ namespace {
 // counted exactly: complemented edges subtract, which doubles cannot do at 2^81.
 using count_t = unsigned __int128;
 
-count_t sat_below(const bddpp_manager& m, const bdd_node* n, long level,
-                  std::unordered_map<const bdd_node*, count_t>& done) {
-  // Assignments of the variables in [level, variables_number) that satisfy n.
-  const long top = n->id < 0 ? m.variables_number : m.index_of_id[n->id];
-  const count_t skipped = count_t{1} << (top - level);
-  if (n->id < 0) return skipped;
-  auto known = done.find(n);
-  count_t c;
-  if (known != done.end()) {
-    c = known->second;
-  } else {
-    const count_t t = sat_below(m, n->then_node, top + 1, done);
-    count_t e = sat_below(m, n->else_node, top + 1, done);
-    if (n->else_link_type != 1) e = (count_t{1} << (m.variables_number - top - 1)) - e;
-    c = t + e;
-    done.emplace(n, c);
-  }
-  return c * skipped;
-}
-
 double sat_count(const bddpp_manager& m, const bdd& f) {
-  std::unordered_map<const bdd_node*, count_t> done;
-  count_t c = sat_below(m, f.node, 0, done);
-  if (f.link_type != 1) c = (count_t{1} << m.variables_number) - c;
+  const bdd_mux_graph graph = Bdd_mux_graph(f);
+  const long variables = m.Variables_number();
+  // below[k]: assignments of the variables from node k's index to the last that satisfy it.
+  std::vector<count_t> below(graph.nodes.size());
+  // Assignments of the variables in [level, variables) that satisfy the node `ref`.
+  auto from_level = [&](std::int32_t ref, long level) {
+    if (ref == bdd_mux_true) return count_t{1} << (variables - level);
+    const std::size_t k = static_cast<std::size_t>(ref);
+    return below[k] << (graph.nodes[k].var_index - level);
+  };
+  for (std::size_t k = 0; k < graph.nodes.size(); ++k) {
+    const bdd_mux& n = graph.nodes[k];
+    const count_t t = from_level(n.then_ref, n.var_index + 1);
+    count_t e = from_level(n.else_ref, n.var_index + 1);
+    if (n.else_negated) e = (count_t{1} << (variables - n.var_index - 1)) - e;
+    below[k] = t + e;
+  }
+  count_t c = from_level(graph.root, 0);
+  if (graph.root_negated) c = (count_t{1} << variables) - c;
   return static_cast<double>(c);
 }
 

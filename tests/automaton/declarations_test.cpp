@@ -97,7 +97,7 @@ TEST(declarations, NamesDeclaredTwiceAreReportedInsteadOfShiftingTheLayout) {
     circuit_builder c(s.latches, s.inputs, s.outputs, s.locals);
     EXPECT_FALSE(c.dec().layout_ok()) << s.what;
     EXPECT_EQ(c.dec().duplicated_names(), s.duplicated) << s.what;
-    EXPECT_EQ(c.m().variables_number, 0) << s.what;
+    EXPECT_EQ(c.m().Variables_number(), 0) << s.what;
   }
 }
 

@@ -8,7 +8,7 @@ TEST(initial_state, CubeAndValuationFollowTheInitialValues) {
   circuit_builder c({{"s0", "n0", 1}, {"s1", "n1", 0}}, {"a"}, {"z"});
   b_automaton& a = c.automaton();
   EXPECT_EQ(a.bdd_etat_init(), c.AND(c.var("s0"), c.NOT(c.var("s1"))));
-  std::vector<int> values(c.m().variables_number, -1);
+  std::vector<int> values(c.m().Variables_number(), -1);
   EXPECT_EQ(a.etat_init(values.data()), 6);
   EXPECT_EQ(values, (std::vector<int>{1, 0, 2, 2, 2, 2}));
 }

@@ -171,7 +171,7 @@ TEST(symbolic_step, CasesPartitionTheInputsAndAgreeWithTheConcreteStep) {
     }
     ASSERT_EQ(covered, c.m().Bdd_one()) << round;
 
-    long total = c.m().variables_number;
+    long total = c.m().Variables_number();
     for (unsigned bits = 0; bits < (1u << r.inputs.size()); ++bits) {
       std::vector<int> in(total, 2), out(total, -1);
       for (std::size_t k = 0; k < r.states.size(); ++k) in[k] = value_in(c, state, r.states[k]);

@@ -61,7 +61,7 @@ struct operands {
     table t;
     std::vector<int> values(vars);
     for (int r = 0; r < tables::rows; ++r) {
-      for (int i = 0; i < vars; ++i) values[m.index_of_id[i]] = (r >> i) & 1;
+      for (int i = 0; i < vars; ++i) values[m.Index_of_id(i)] = (r >> i) & 1;
       t[r] = m.Bdd_eval_for_literal(f, values.data()) == 1;
     }
     return t;
@@ -151,7 +151,7 @@ TEST(BddInterruptTest, InterruptedOperationsLeaveAUsableManager) {
       ++interrupted;
       operands o(seed);
       o.m.Bdd_gc();
-      const std::size_t nodes_before = o.m.map.size();
+      const std::size_t nodes_before = o.m.Node_count();
       const long stop_at = std::uniform_int_distribution<long>(1, polls)(rng);
       long asked = 0;
       o.m.set_interrupt_poll([&] { return ++asked == stop_at; }, 1);
@@ -163,7 +163,7 @@ TEST(BddInterruptTest, InterruptedOperationsLeaveAUsableManager) {
       o.m.Bdd_gc();
       expect_consistent(o.m);
       if (c.keeps_order) {
-        EXPECT_EQ(o.m.map.size(), nodes_before);
+        EXPECT_EQ(o.m.Node_count(), nodes_before);
       }
       for (int k = 0; k < 3; ++k) EXPECT_EQ(o.table_of(o.fs[k]), o.ts[k]);
       EXPECT_EQ(o.table_of(c.run(o)), c.expected(o));
@@ -183,13 +183,13 @@ TEST(BddInterruptTest, PollIsAskedEveryIntervalOfNodesMade) {
   long polls = 0;
   o.m.set_interrupt_poll([&] { return ++polls, false; }, 100);
   std::vector<bdd> kept;
-  const std::size_t start = o.m.map.size();
+  const std::size_t start = o.m.Node_count();
   bdd chain = o.m.Bdd_one();
-  for (int i = 0; o.m.map.size() < start + 4000; ++i) {
+  for (int i = 0; o.m.Node_count() < start + 4000; ++i) {
     kept.push_back(o.m.Bdd_xor(o.fs[i % 3], o.m.Bdd_and(o.v[i % vars], chain)));
     chain = kept.back();
   }
-  EXPECT_EQ(polls, static_cast<long>((o.m.map.size() - start) / 100));
+  EXPECT_EQ(polls, static_cast<long>((o.m.Node_count() - start) / 100));
   o.m.set_interrupt_poll({});
   EXPECT_NO_THROW(o.m.Bdd_xor(chain, o.fs[0]));
 }

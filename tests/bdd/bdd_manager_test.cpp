@@ -4,28 +4,30 @@
 
 #include "bdd_fixture.h"
 
+using bdd_detail::internals;
+
 TEST_F(BddTest, ConstantsAreDistinctHandlesOnTheTerminal) {
   EXPECT_NE(one(), zero());
-  EXPECT_EQ(one().node, zero().node);
-  EXPECT_EQ(m.node_one->global_id, 1);
-  EXPECT_EQ(m.node_one->signature(), -1);
+  EXPECT_EQ(internals::node(one()), internals::node(zero()));
+  EXPECT_EQ(internals::one(m)->global_id, 1);
+  EXPECT_EQ(internals::one(m)->signature(), -1);
   EXPECT_EQ(m.Bdd_version(), "4.7");
 }
 
 TEST_F(BddTest, RedeclaringANameChangesNothing) {
-  const long vars = m.variables_number;
-  const long next = m.next_global_id;
+  const long vars = m.Variables_number();
+  const long next = internals::next_global_id(m);
   EXPECT_EQ(m.New_var_last("y"), y);
-  EXPECT_EQ(m.variables_number, vars);
-  EXPECT_EQ(m.next_global_id, next);
+  EXPECT_EQ(m.Variables_number(), vars);
+  EXPECT_EQ(internals::next_global_id(m), next);
 }
 
 TEST_F(BddTest, SeventeenthVariableDoublesCapacityAndKeepsEarlierOnes) {
   for (int i = 4; i < 16; ++i) m.New_var_last("v" + std::to_string(i));
-  EXPECT_EQ(m.capacity, 16);
+  EXPECT_EQ(internals::capacity(m), 16);
   bdd v16 = m.New_var_last("v16");
-  EXPECT_EQ(m.capacity, 32);
-  EXPECT_EQ(m.variables_number, 17);
+  EXPECT_EQ(internals::capacity(m), 32);
+  EXPECT_EQ(m.Variables_number(), 17);
   EXPECT_EQ(m.Bdd_var_by_name("x"), x);
   EXPECT_EQ(m.Index_var_by_name("w"), 3);
   EXPECT_EQ(m.Name_var_by_index(16), "v16");
@@ -48,9 +50,9 @@ TEST_F(BddTest, DeclaringAListAtOnceMatchesDeclaringOneByOne) {
     m.New_vars_last({name});
     one_by_one.New_var_last(name);
   }
-  ASSERT_EQ(m.variables_number, one_by_one.variables_number);
-  EXPECT_EQ(m.ids_by_name, one_by_one.ids_by_name);
-  for (long i = 0; i < m.variables_number; ++i) {
+  ASSERT_EQ(m.Variables_number(), one_by_one.Variables_number());
+  EXPECT_EQ(internals::ids_by_name(m), internals::ids_by_name(one_by_one));
+  for (long i = 0; i < m.Variables_number(); ++i) {
     EXPECT_EQ(m.Name_var_by_index(i), one_by_one.Name_var_by_index(i));
     EXPECT_EQ(m.Index_var_by_name(m.Name_var_by_index(i)), i);
     EXPECT_EQ(m.Bdd_if_index(m.Bdd_var_by_index(i)), i);
@@ -68,7 +70,7 @@ TEST_F(BddTest, LookupsOutOfRangeGiveNeutralValuesAndMessages) {
       {[&] { return m.Bdd_var_by_name("nope") == zero(); }, ""},
       {[&] { return m.Index_var_by_name("nope") == -1; }, ""},
       {[&] { return m.Bdd_var_by_index(-1) == one(); }, ""},
-      {[&] { return m.Bdd_var_by_index(4).node == nullptr; },
+      {[&] { return !m.Bdd_var_by_index(4).is_bound(); },
        "calling bddpp_manager::Bdd_var_by_index() with index= 4 :out of range!\n"},
       {[&] { return m.Bdd_var_by_id(7) == zero(); },
        "calling bddpp_manager::Bdd_var_by_id() with id= 7 :out of range!\n"},
@@ -91,15 +93,15 @@ TEST_F(BddTest, LookupsOutOfRangeGiveNeutralValuesAndMessages) {
 }
 
 TEST_F(BddTest, SharedNodesSurviveUntilCollection) {
-  const long gcs = m.gc_calls;
+  const long gcs = m.Gc_calls();
   bdd_node* node = nullptr;
   {
     bdd a = AND(x, y);
-    const long next = m.next_global_id;
+    const long next = internals::next_global_id(m);
     bdd b = AND(y, x);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(m.next_global_id, next);
-    node = a.node;
+    EXPECT_EQ(internals::next_global_id(m), next);
+    node = internals::node(a);
     EXPECT_EQ(node->refs_number, 2);
   }
   EXPECT_EQ(node->refs_number, 0);
@@ -110,47 +112,47 @@ TEST_F(BddTest, SharedNodesSurviveUntilCollection) {
     bdd c;
     c = std::move(b);
     EXPECT_EQ(node->refs_number, 1);
-    EXPECT_EQ(c.node, node);
+    EXPECT_EQ(internals::node(c), node);
     for (const bdd* moved : {&a, &b}) {
-      EXPECT_EQ(moved->node, nullptr);
-      EXPECT_EQ(moved->manager, nullptr);
-      EXPECT_EQ(moved->link_type, 0);
+      EXPECT_EQ(internals::node(*moved), nullptr);
+      EXPECT_EQ(moved->owner(), nullptr);
+      EXPECT_EQ(internals::link(*moved), 0);
     }
     c = std::move(c);
     EXPECT_EQ(node->refs_number, 1);
   }
   EXPECT_EQ(node->refs_number, 0);
-  const std::size_t before = m.map.size();
+  const std::size_t before = m.Node_count();
   bdd again = AND(x, y);  // found again before any collection
-  EXPECT_EQ(again.node, node);
+  EXPECT_EQ(internals::node(again), node);
   again = one();
   m.Bdd_gc();
-  EXPECT_EQ(m.map.size(), before - 1);
-  EXPECT_EQ(m.map.size(), 4u);  // the variable nodes stay
-  EXPECT_EQ(m.gc_calls, gcs + 1);
+  EXPECT_EQ(m.Node_count(), before - 1);
+  EXPECT_EQ(m.Node_count(), 4u);  // the variable nodes stay
+  EXPECT_EQ(m.Gc_calls(), gcs + 1);
   m.Bdd_gc();
-  EXPECT_EQ(m.gc_calls, gcs + 2);
+  EXPECT_EQ(m.Gc_calls(), gcs + 2);
 }
 
 TEST_F(BddTest, ChainHeldOnlyByItsRootIsFreedInOneCollection) {
   {
     bdd chain = AND(AND(AND(x, y), NOT(z)), w);
     chain = OR(chain, AND(NOT(x), AND(y, w)));
-    EXPECT_GT(m.map.size(), 6u);
+    EXPECT_GT(m.Node_count(), 6u);
   }
   m.Bdd_gc();
-  EXPECT_EQ(m.map.size(), 4u);
+  EXPECT_EQ(m.Node_count(), 4u);
 }
 
 TEST_F(BddTest, HandleAssignmentCountsReferences) {
   bdd a = AND(x, z);
-  bdd_node* n = a.node;
+  bdd_node* n = internals::node(a);
   bdd b;
   b = a;
   EXPECT_EQ(n->refs_number, 2);
   b = NOT(a);  // same node, other link type: no count changes
   EXPECT_EQ(n->refs_number, 2);
-  EXPECT_EQ(b.link_type, -1);
+  EXPECT_EQ(internals::link(b), -1);
   b = bdd();
   EXPECT_EQ(n->refs_number, 1);
 }
@@ -163,17 +165,17 @@ TEST_F(BddTest, DiagnosticFormOfAHandle) {
   EXPECT_EQ(text.str().find("node signature"), std::string::npos);
   std::ostringstream var;
   var << y;
-  EXPECT_NE(var.str().find("node signature: " + std::to_string(y.node->signature())),
+  EXPECT_NE(var.str().find("node signature: " + std::to_string(internals::node(y)->signature())),
             std::string::npos);
 }
 
 TEST_F(BddTest, SignaturePacksIdAndChildGlobalIds) {
   // x AND NOT y is the negation of the node x ? y : TRUE (then-edges stay normal).
   const bdd f = AND(x, NOT(y));
-  EXPECT_EQ(f.link_type, -1);
-  const std::int64_t s = f.node->signature();
+  EXPECT_EQ(internals::link(f), -1);
+  const std::int64_t s = internals::node(f)->signature();
   EXPECT_EQ(s >> 41, 0);
-  EXPECT_EQ((s >> 21) & 0xFFFFF, y.node->global_id);
+  EXPECT_EQ((s >> 21) & 0xFFFFF, internals::node(y)->global_id);
   EXPECT_EQ((s >> 1) & 0xFFFFF, 1);
   EXPECT_EQ(s & 1, 1);  // normal else-link
 }
@@ -186,7 +188,7 @@ TEST_F(BddTest, StatsListEveryNodeInSignatureOrder) {
   EXPECT_EQ(s.find("BDD MANAGER statistics:\n"), 0u);
   EXPECT_NE(s.find("bdd variables number: 4\nIndex (Id): name --> signature\n0(0): x --> "),
             std::string::npos);
-  EXPECT_NE(s.find("Map Nodes number: " + std::to_string(m.map.size()) + " --> useless: "),
+  EXPECT_NE(s.find("Map Nodes number: " + std::to_string(m.Node_count()) + " --> useless: "),
             std::string::npos);
   EXPECT_NE(s.find("number of garbage collector calls: 0\n" + std::string(46, '-') + "\n"),
             std::string::npos);
@@ -204,7 +206,7 @@ TEST_F(BddTest, StatsListEveryNodeInSignatureOrder) {
     last = sig;
     ++count;
   }
-  EXPECT_EQ(count, static_cast<int>(m.map.size()));
+  EXPECT_EQ(count, static_cast<int>(m.Node_count()));
 }
 
 TEST(BddManagerTest, DestructorFreesNodesStillHeld) {
@@ -223,11 +225,11 @@ TEST_F(BddTest, NodesWithEqualPackedSignaturesStayDistinct) {
   // Once global ids pass 2^20 the packed signature bleeds into the id field:
   // x AND r, with r's global id 2^20 + (global id of z), packs like y AND z.
   const bdd p = AND(y, z);
-  m.next_global_id = (1L << 20) + z.node->global_id;
+  internals::next_global_id(m) = (1L << 20) + internals::node(z)->global_id;
   const bdd r = AND(z, w);
-  ASSERT_EQ(r.node->global_id, (1L << 20) + z.node->global_id);
+  ASSERT_EQ(internals::node(r)->global_id, (1L << 20) + internals::node(z)->global_id);
   const bdd q = AND(x, r);
-  EXPECT_EQ(q.node->signature(), p.node->signature());
+  EXPECT_EQ(internals::node(q)->signature(), internals::node(p)->signature());
   EXPECT_NE(q, p);
   EXPECT_EQ(AND(y, z), p);
   EXPECT_EQ(AND(r, x), q);
@@ -238,22 +240,24 @@ TEST_F(BddTest, NodesWithEqualPackedSignaturesStayDistinct) {
 TEST_F(BddTest, FindOrCreateEnforcesOrderAndReduction) {
   int link = 1;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(m.Find_or_create_bdd_node(1, 1, 1, x.node, m.node_one, link), nullptr);
+  EXPECT_EQ(m.Find_or_create_bdd_node(1, 1, 1, internals::node(x), internals::one(m), link),
+            nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "FATAL ERROR: Bad call of bddpp_manager::Find_or_create_bdd_node():\n"
             "  index 1 is not less than  its then node index (0)\n");
   link = 1;
-  EXPECT_EQ(m.Find_or_create_bdd_node(-1, -1, 1, nullptr, nullptr, link), m.node_one);
+  EXPECT_EQ(m.Find_or_create_bdd_node(-1, -1, 1, nullptr, nullptr, link), internals::one(m));
   EXPECT_EQ(link, -1);
   link = 1;
   EXPECT_EQ(m.Find_or_create_bdd_node(-2, 1, 1, nullptr, nullptr, link), nullptr);
   // Both children the terminal with opposite links: the variable itself, or its negation.
   link = 1;
-  EXPECT_EQ(m.Find_or_create_bdd_node(2, -1, 1, m.node_one, m.node_one, link), z.node);
+  EXPECT_EQ(m.Find_or_create_bdd_node(2, -1, 1, internals::one(m), internals::one(m), link),
+            internals::node(z));
   EXPECT_EQ(link, -1);
   // A negated then-child moves its negation to the result's link.
   link = 1;
-  bdd_node* n = m.Find_or_create_bdd_node(0, -1, -1, y.node, z.node, link);
+  bdd_node* n = m.Find_or_create_bdd_node(0, -1, -1, internals::node(y), internals::node(z), link);
   EXPECT_EQ(bdd(&m, link, n), m.Bdd_ite(x, NOT(y), NOT(z)));
 }
 
@@ -281,14 +285,14 @@ TEST(BddManagerTest, CollectionFreesGarbageWithFewOrManyDeadNodes) {
     for (int i = 0; i < pairs; ++i) x.push_back(m.New_var_last("x" + std::to_string(i)));
     for (int i = 0; i < pairs; ++i) y.push_back(m.New_var_last("y" + std::to_string(i)));
     const bdd kept = m.Bdd_and(x[0], y[0]);
-    const std::size_t held = m.map.size();
+    const std::size_t held = m.Node_count();
     {
       // Every x above every y: 2^(pairs+1) nodes or so, all garbage once dropped.
       bdd f = m.Bdd_zero();
       for (int i = 0; i < pairs; ++i) f = m.Bdd_or(f, m.Bdd_and(x[i], y[i]));
     }
     m.Bdd_gc();
-    EXPECT_EQ(m.map.size(), held);
+    EXPECT_EQ(m.Node_count(), held);
     std::ostringstream err;
     EXPECT_TRUE(m.Bdd_check_invariants(err)) << err.str();
     EXPECT_EQ(m.Bdd_and(y[0], x[0]), kept);

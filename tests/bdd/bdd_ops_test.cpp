@@ -2,6 +2,8 @@
 
 #include "bdd_fixture.h"
 
+using bdd_detail::internals;
+
 TEST_F(BddTest, ConjunctionAndDisjunctionIdentities) {
   const bdd xy = AND(x, y);
   struct Case {
@@ -32,11 +34,11 @@ TEST_F(BddTest, ConjunctionAndDisjunctionIdentities) {
 
 TEST_F(BddTest, NegationMakesNoNode) {
   const bdd f = OR(AND(x, y), z);
-  const long next = m.next_global_id;
+  const long next = internals::next_global_id(m);
   const bdd g = NOT(f);
-  EXPECT_EQ(g.node, f.node);
-  EXPECT_EQ(g.link_type, -f.link_type);
-  EXPECT_EQ(m.next_global_id, next);
+  EXPECT_EQ(internals::node(g), internals::node(f));
+  EXPECT_EQ(internals::link(g), -internals::link(f));
+  EXPECT_EQ(internals::next_global_id(m), next);
 }
 
 TEST_F(BddTest, IntegerPredicates) {

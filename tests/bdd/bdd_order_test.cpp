@@ -5,6 +5,8 @@
 
 #include "bdd_fixture.h"
 
+using bdd_detail::internals;
+
 namespace {
 
 // x1.y1 + x2.y2 + ... with every x above every y: exponential in n; linear
@@ -70,7 +72,8 @@ TEST(BddOrderTest, SetOrderRefusesWhatIsNotAPermutation) {
   const bdd f = pairs_function(m, 2, v);
   const std::vector<std::vector<long>> refused = {{0, 1, 2}, {0, 1, 2, 2}, {0, 1, 2, 4}, {-1, 0, 1, 2}};
   for (const auto& order : refused) EXPECT_FALSE(m.Bdd_set_order(order));
-  EXPECT_EQ(m.id_of_index, (std::vector<long>{0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(internals::id_of_index(m),
+            (std::vector<long>{0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   ASSERT_TRUE(m.Bdd_set_order({3, 1, 2, 0}));
   EXPECT_EQ(m.Bdd_if_index(v[3]), 0);
   EXPECT_EQ(m.Bdd_or(m.Bdd_and(v[0], v[2]), m.Bdd_and(v[1], v[3])), f);
@@ -131,14 +134,14 @@ TEST(BddOrderTest, SiftingLongChainsMakesSwapsInProportionToTheirSize) {
     for (int i = chain - 1; i >= 0; --i)
       cube = m.Bdd_and(cube, i % 3 ? inputs[i] : m.Bdd_not(inputs[i]));
     m.Bdd_gc();
-    const std::size_t nodes = m.map.size();
-    const long vars = m.variables_number;
+    const std::size_t nodes = m.Node_count();
+    const long vars = m.Variables_number();
     m.Bdd_reorder();
     EXPECT_TRUE(m.Bdd_check_invariants());
     // 20 swaps per node and variable, and at most the way back of the last variable moved.
     EXPECT_LE(m.Engine_stats().level_swaps, 20 * (nodes + vars) + 2 * vars);
     // The biggest levels come first: the pairs still fall to linear size.
-    EXPECT_LT(m.map.size(), nodes - 400);
+    EXPECT_LT(m.Node_count(), nodes - 400);
     std::vector<int> values(vars, 0);
     for (int i = 0; i < chain; ++i) values[m.Bdd_if_index(inputs[i])] = i % 3 ? 1 : 0;
     EXPECT_EQ(m.Bdd_eval_for_literal(cube, values.data()), 1);

@@ -3,6 +3,8 @@
 
 #include "bdd_fixture.h"
 
+using bdd_detail::internals;
+
 TEST_F(BddTest, CubeRecognition) {
   struct Case {
     bdd f;
@@ -26,7 +28,7 @@ TEST_F(BddTest, SupportQueries) {
   EXPECT_EQ(m.Bdd_depends_on(one(), zero()), 1);  // two constants share their "variable"
   EXPECT_EQ(m.exists_common_variables(f, AND(y, z)), 1);
   EXPECT_EQ(m.exists_common_variables(f, y), 0);
-  std::vector<int> present(m.variables_number, 7);
+  std::vector<int> present(m.Variables_number(), 7);
   m.Present_variables(f, present.data());
   EXPECT_EQ(present, (std::vector<int>{1, 0, 1, 1}));
 
@@ -48,7 +50,8 @@ TEST_F(BddTest, SupportQueries) {
   testing::internal::CaptureStderr();
   EXPECT_TRUE(m.set_of_id_depend_on(other.New_var_last("q")).empty());
   EXPECT_TRUE(m.indices_depend_on(other.Bdd_var_by_name("q")).empty());
-  EXPECT_EQ(m.Bdd_node_depends_on(x.node, other.Bdd_var_by_name("q").node), 0);
+  EXPECT_EQ(m.Bdd_node_depends_on(internals::node(x), internals::node(other.Bdd_var_by_name("q"))),
+            0);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Warning: call  bddpp_manager::set_of_index_depend_on() with a bad manager\n"),
             std::string::npos);
@@ -58,7 +61,7 @@ TEST_F(BddTest, SupportQueries) {
 }
 
 TEST_F(BddTest, LiteralArraysAndCubes) {
-  std::vector<int> values(m.variables_number);
+  std::vector<int> values(m.Variables_number());
   m.Bdd_to_literals(zero(), values.data());
   EXPECT_EQ(values, (std::vector<int>{2, 2, 2, 2}));
   const std::vector<bdd> cubes = {x, NOT(w), AND(NOT(x), z), AND(AND(x, NOT(y)), AND(z, NOT(w)))};
@@ -119,8 +122,8 @@ TEST_F(BddTest, RestrictionByCubesAndArrays) {
   EXPECT_EQ(m.Bdd_cube_reduce(NOT(f), AND(x, NOT(y))), one());
   int values[] = {2, 1, 0, 2};
   int link = 1;
-  bdd_node* n = m.Bdd_cube_reduce(1, f.node, values, link);
-  EXPECT_EQ(bdd(&m, link * f.link_type, n), x);
+  bdd_node* n = m.Bdd_cube_reduce(1, internals::node(f), values, link);
+  EXPECT_EQ(bdd(&m, link * internals::link(f), n), x);
   // A non-cube restricts by one of its paths, with the warning that says so.
   testing::internal::CaptureStderr();
   EXPECT_EQ(m.Bdd_cube_reduce(f, OR(NOT(z), w)), m.Bdd_cube_reduce(f, AND(z, w)));
@@ -164,14 +167,14 @@ TEST_F(BddTest, OneImplicant) {
 
 TEST_F(BddTest, StructuralSelfTestAndTranslation) {
   const bdd f = OR(AND(x, NOT(y)), m.Bdd_xor(z, w));
-  EXPECT_EQ(f.node->is_correct(), 1);
-  EXPECT_EQ(m.node_one->is_correct(), 1);
+  EXPECT_EQ(internals::node(f)->is_correct(), 1);
+  EXPECT_EQ(internals::one(m)->is_correct(), 1);
   {
     // A node whose variable stands below its children's fails, and so does one
     // with an unknown variable; each is put back at once.
-    bdd_node* n = f.node;
+    bdd_node* n = internals::node(f);
     const std::int32_t id = n->id;
-    for (std::int32_t bad : {static_cast<std::int32_t>(w.node->id), std::int32_t{99}}) {
+    for (std::int32_t bad : {static_cast<std::int32_t>(internals::node(w)->id), std::int32_t{99}}) {
       n->id = bad;
       EXPECT_EQ(n->is_correct(), 0) << bad;
       n->id = id;
@@ -181,15 +184,15 @@ TEST_F(BddTest, StructuralSelfTestAndTranslation) {
   for (int i = 0; i < 60; ++i) m.New_var_last("p" + std::to_string(i));
   bdd parity = m.Bdd_zero();
   for (int i = 59; i >= 0; --i) parity = m.Bdd_xor(m.Bdd_var_by_name("p" + std::to_string(i)), parity);
-  EXPECT_EQ(parity.node->is_correct(), 1);
-  const long next = m.next_global_id;
+  EXPECT_EQ(internals::node(parity)->is_correct(), 1);
+  const long next = internals::next_global_id(m);
   EXPECT_EQ(Bdd_isomorphe(&m, &m, f), f);
-  EXPECT_EQ(m.next_global_id, next);
+  EXPECT_EQ(internals::next_global_id(m), next);
 
   bddpp_manager other;
   for (const char* name : {"x", "y", "z", "w"}) other.New_var_last(name);
   const bdd g = Bdd_isomorphe(&other, &m, NOT(f));
-  EXPECT_EQ(g.manager, &other);
+  EXPECT_EQ(g.owner(), &other);
   EXPECT_EQ(g, other.Bdd_not(other.Bdd_or(other.Bdd_and(other.Bdd_var_by_name("x"),
                                                        other.Bdd_not(other.Bdd_var_by_name("y"))),
                                          other.Bdd_xor(other.Bdd_var_by_name("z"),

@@ -13,6 +13,8 @@
 #include "truth_tables.h"
 #include <gtest/gtest.h>
 
+using bdd_detail::internals;
+
 namespace {
 
 constexpr int max_vars = 8;
@@ -58,8 +60,8 @@ class random_run {
       case 3: add(m_.Bdd_ite(a.f, b.f, c.f), (a.t & b.t) | (~a.t & c.t)); break;
       case 4: add(m_.Bdd_compose(a.f, var_[i].f, b.f), compose_table(a.t, i, b.t)); break;
       case 5: {
-        std::vector<long> perm(m_.variables_number);
-        for (long k = 0; k < m_.variables_number; ++k) perm[k] = k;
+        std::vector<long> perm(m_.Variables_number());
+        for (long k = 0; k < m_.Variables_number(); ++k) perm[k] = k;
         std::shuffle(perm.begin(), perm.end(), rng_);
         table t;
         for (int r = 0; r < rows; ++r) {
@@ -89,7 +91,7 @@ class random_run {
         // A random cube, used by restriction (the handle and the array forms) and reduce.
         bdd cube = m_.Bdd_one();
         table t = a.t;
-        std::vector<int> values(m_.variables_number, 2);
+        std::vector<int> values(m_.Variables_number(), 2);
         for (int k = 0; k < vars_; ++k) {
           const int v = pick(3);
           if (v == 2) continue;
@@ -101,7 +103,8 @@ class random_run {
         if (op == 8) {
           add(m_.Bdd_cube_reduce(a.f, cube), t);
           int link = 1;
-          bdd_node* n = m_.Bdd_cube_reduce(a.f.link_type, a.f.node, values.data(), link);
+          bdd_node* n =
+              m_.Bdd_cube_reduce(internals::link(a.f), internals::node(a.f), values.data(), link);
           add(bdd(&m_, link, n), t);
         } else {
           add(m_.Bdd_reduce(a.f, cube), t);
@@ -111,7 +114,7 @@ class random_run {
       case 10: add(Bdd_isomorphe(&m_, &m_, a.f), a.t); break;
       case 11: {
         // Evaluation with free entries: 2 exactly when the free variables matter.
-        std::vector<int> values(m_.variables_number, 2);
+        std::vector<int> values(m_.Variables_number(), 2);
         table t = a.t;
         for (int k = 0; k < vars_; ++k)
           if (pick(2)) {
@@ -208,11 +211,11 @@ class random_run {
     if (pick(2) == 0) {
       m_.Bdd_reorder();
     } else {
-      std::vector<long> order(m_.variables_number);
-      for (long k = 0; k < m_.variables_number; ++k) order[k] = k;
+      std::vector<long> order(m_.Variables_number());
+      for (long k = 0; k < m_.Variables_number(); ++k) order[k] = k;
       std::shuffle(order.begin(), order.end(), rng_);
       ASSERT_TRUE(m_.Bdd_set_order(order));
-      for (long k = 0; k < m_.variables_number; ++k) ASSERT_EQ(m_.id_of_index[k], order[k]);
+      for (long k = 0; k < m_.Variables_number(); ++k) ASSERT_EQ(m_.Id_of_index(k), order[k]);
     }
     std::ostringstream err;
     ASSERT_TRUE(m_.Bdd_check_invariants(err)) << err.str();
@@ -227,8 +230,8 @@ class random_run {
     ASSERT_TRUE(m_.Bdd_check_invariants());
     // Nothing unreferenced survives a collection but the variable nodes.
     long unreferenced = 0;
-    m_.map.for_each([&](const bdd_node* n) {
-      unreferenced += n->refs_number <= 0 && m_.var_nodes[n->id] != n;
+    internals::map(m_).for_each([&](const bdd_node* n) {
+      unreferenced += n->refs_number <= 0 && internals::var_node(m_, n->id) != n;
     });
     ASSERT_EQ(unreferenced, 0);
   }
@@ -243,8 +246,8 @@ class random_run {
 
  private:
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  int index_of(int id) const { return static_cast<int>(m_.index_of_id[id]); }
-  int id_at(long index) const { return static_cast<int>(m_.id_of_index[index]); }
+  int index_of(int id) const { return static_cast<int>(m_.Index_of_id(id)); }
+  int id_at(long index) const { return static_cast<int>(m_.Id_of_index(index)); }
 
   std::vector<int> random_vars() {
     std::vector<int> vars;
@@ -286,7 +289,7 @@ class random_run {
   const sample& any() { return pool_[pick(static_cast<int>(pool_.size()))]; }
 
   void add(const bdd& f, const table& t) {
-    ASSERT_EQ(f.manager, &m_);
+    ASSERT_EQ(f.owner(), &m_);
     ASSERT_EQ(table_of(f), t);
     for (const sample& s : pool_)
       if (s.t == t) {
@@ -299,7 +302,7 @@ class random_run {
   // Truth table read off the diagram itself, row by row.
   table table_of(const bdd& f) {
     table t;
-    std::vector<int> values(m_.variables_number);
+    std::vector<int> values(m_.Variables_number());
     for (int r = 0; r < rows; ++r) {
       for (int k = 0; k < vars_; ++k) values[index_of(k)] = (r >> k) & 1;
       t[r] = m_.Bdd_eval_for_literal(f, values.data()) == 1;

@@ -4,6 +4,8 @@
 
 #include "bdd_fixture.h"
 
+using bdd_detail::internals;
+
 namespace {
 
 std::vector<bdd> as_vector(const std::list<bdd>& l) { return {l.begin(), l.end()}; }
@@ -116,20 +118,21 @@ TEST_F(BddTest, TreeDumps) {
   m.Print_bdd_structure(shared, f);
   EXPECT_NE(shared.str().find("already found node: "), std::string::npos);
   std::ostringstream global;
-  m.Print_bdd_global_structure_loc(global, 0, f.node);
+  m.Print_bdd_global_structure_loc(global, 0, internals::node(f));
   EXPECT_EQ(global.str().find("already found"), std::string::npos);
-  EXPECT_EQ(global.str().find("if x (node: " + std::to_string(f.node->global_id) + ",index: 0)"),
+  EXPECT_EQ(global.str().find("if x (node: " + std::to_string(internals::node(f)->global_id) +
+                              ",index: 0)"),
             0u);
 }
 
 TEST_F(BddTest, NumberingAndMarks) {
   const bdd f = m.Bdd_xnor(x, y);
   m.Bdd_global_clear_marks();
-  EXPECT_EQ(m.Bdd_incremental_id(f.node, 5), 8);  // root, y, terminal
-  EXPECT_EQ(m.Bdd_incremental_id(f.node, 9), 9);  // everything is marked now
-  m.Bdd_clear_marks(f.node);
-  EXPECT_EQ(f.node->mark, 0);
-  EXPECT_EQ(y.node->mark, 0);
+  EXPECT_EQ(m.Bdd_incremental_id(internals::node(f), 5), 8);  // root, y, terminal
+  EXPECT_EQ(m.Bdd_incremental_id(internals::node(f), 9), 9);  // everything is marked now
+  m.Bdd_clear_marks(internals::node(f));
+  EXPECT_EQ(internals::node(f)->mark, 0);
+  EXPECT_EQ(internals::node(y)->mark, 0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(m.Bdd_incremental_id(nullptr, 3), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
