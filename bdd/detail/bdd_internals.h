@@ -19,6 +19,7 @@ struct internals {
   }
   static const std::vector<std::string>& names(const bddpp_manager& m) { return m.names; }
   static const bdd_unique_table& map(const bddpp_manager& m) { return m.map; }
+  // Writable, so that a test can give the next new node a chosen global id.
   static long& next_global_id(bddpp_manager& m) { return m.next_global_id; }
   static const std::vector<long>& id_of_index(const bddpp_manager& m) { return m.id_of_index; }
   static long capacity(const bddpp_manager& m) { return m.capacity; }
