@@ -45,7 +45,7 @@ class flattened_equations {
     std::vector<frame> stack{{v, *netlist.table(v), 0}};
     while (!stack.empty()) {
       frame& top = stack.back();
-      const std::vector<long>& fanins = netlist.fanins(top.signal);
+      const signal_run fanins = netlist.fanins(top.signal);
       if (top.next == fanins.size()) {
         functions[static_cast<std::size_t>(top.signal)] = std::move(top.function);
         done[static_cast<std::size_t>(top.signal)] = 1;

@@ -13,8 +13,6 @@ sequential_netlist::sequential_netlist(b_automaton& automaton)
       manager_(automaton.manager_associe()) {
   const Bddexpressionwood& wood = *automaton.wood_associee();
   const std::size_t total = static_cast<std::size_t>(variables_);
-  names_.reserve(total);
-  for (long v = 0; v < variables_; ++v) names_.push_back(manager_->Name_var_by_index(v));
   for (long k = 0; k < layout_.latches(); ++k)
     initial_.push_back(automaton.initial_values[static_cast<std::size_t>(k)] == 1);
 
@@ -22,15 +20,18 @@ sequential_netlist::sequential_netlist(b_automaton& automaton)
   // so its signal is free like one no table names.
   tables_.resize(total);
   has_table_.assign(total, 0);
-  fanins_.resize(total);
+  fanin_start_.assign(total + 1, 0);
   read_.assign(total, 0);
   for (long v = 0; v < variables_; ++v) {
-    const Bddexpression* e = v < wood.Nb_bdd_vars() ? wood.equation(v) : nullptr;
-    if (e == nullptr || !e->bddexp.is_bound()) continue;
     const std::size_t slot = static_cast<std::size_t>(v);
-    tables_[slot] = e->bddexp;
-    has_table_[slot] = 1;
-    fanins_[slot] = manager_->indices_depend_on(e->bddexp);
+    const Bddexpression* e = v < wood.Nb_bdd_vars() ? wood.equation(v) : nullptr;
+    if (e != nullptr && e->bddexp.is_bound()) {
+      tables_[slot] = e->bddexp;
+      has_table_[slot] = 1;
+      const std::vector<long> fanins = manager_->indices_depend_on(e->bddexp);
+      fanin_list_.insert(fanin_list_.end(), fanins.begin(), fanins.end());
+    }
+    fanin_start_[slot + 1] = fanin_list_.size();
   }
   for (long v = 0; v < variables_ && v < static_cast<long>(wood.readers.size()); ++v)
     read_[static_cast<std::size_t>(v)] = wood.readers[static_cast<std::size_t>(v)].empty() ? 0 : 1;
@@ -65,7 +66,7 @@ void sequential_netlist::check_acyclic() const {
     state[static_cast<std::size_t>(root)] = open;
     while (!stack.empty()) {
       auto& [v, next] = stack.back();
-      const std::vector<long>& in = fanins_[static_cast<std::size_t>(v)];
+      const signal_run in = fanins(v);
       if (next == in.size()) {
         state[static_cast<std::size_t>(v)] = closed;
         stack.pop_back();

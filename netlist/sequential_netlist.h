@@ -21,6 +21,21 @@
 
 class b_automaton;
 
+// A run of variable indices held by the netlist, read like a const vector.
+class signal_run {
+ public:
+  signal_run(const long* first, const long* last) : first_(first), last_(last) {}
+  const long* begin() const { return first_; }
+  const long* end() const { return last_; }
+  std::size_t size() const { return static_cast<std::size_t>(last_ - first_); }
+  bool empty() const { return first_ == last_; }
+  long operator[](std::size_t k) const { return first_[k]; }
+
+ private:
+  const long* first_;
+  const long* last_;
+};
+
 // Tables that read each other in a loop define no function. The programs refuse such
 // circuits when they read them; a library caller that builds a netlist from such an
 // automaton gets this, naming a signal on the loop.
@@ -50,7 +65,7 @@ class sequential_netlist {
   bddpp_manager& manager() const { return *manager_; }
   const diag_sink& diagnostics() const { return manager_->Diagnostics(); }
 
-  const std::string& name(long v) const { return names_[static_cast<std::size_t>(v)]; }
+  const std::string& name(long v) const { return manager_->Name_of_id(manager_->Id_of_index(v)); }
   const std::string& input_name(long k) const { return name(layout_.input_var(k)); }
   const std::string& latch_name(long k) const { return name(layout_.latch_var(k)); }
   const std::string& output_name(long k) const { return name(layout_.output_var(k)); }
@@ -64,7 +79,10 @@ class sequential_netlist {
                                                    : nullptr;
   }
   // The variables table(v) reads, increasing; empty without a table.
-  const std::vector<long>& fanins(long v) const { return fanins_[static_cast<std::size_t>(v)]; }
+  signal_run fanins(long v) const {
+    return {fanin_list_.data() + fanin_start_[static_cast<std::size_t>(v)],
+            fanin_list_.data() + fanin_start_[static_cast<std::size_t>(v) + 1]};
+  }
   // True when some table reads v.
   bool is_read(long v) const { return read_[static_cast<std::size_t>(v)] != 0; }
 
@@ -94,11 +112,13 @@ class sequential_netlist {
   circuit_layout layout_;
   long variables_ = 0;
   bddpp_manager* manager_ = nullptr;
-  std::vector<std::string> names_;
   std::vector<bool> initial_;
   std::vector<bdd> tables_;
   std::vector<char> has_table_;
-  std::vector<std::vector<long>> fanins_;
+  // The fanins of variable v are fanin_list_[fanin_start_[v]] to fanin_list_[fanin_start_[v + 1] - 1]:
+  // one array for the whole circuit, however many signals it has.
+  std::vector<std::size_t> fanin_start_;
+  std::vector<long> fanin_list_;
   std::vector<char> read_;
   std::vector<long> free_;
   std::vector<long> free_place_;

@@ -124,9 +124,9 @@ traversal_model::traversal_model(const sequential_netlist& netlist, interruption
         leaves.push_back(v);
         continue;
       }
-      const std::vector<long>& fanins = netlist.fanins(v);
-      for (auto it = fanins.rbegin(); it != fanins.rend(); ++it)
-        if (visited[*it] == 0) stack.push_back(*it);
+      const signal_run fanins = netlist.fanins(v);
+      for (const long* w = fanins.end(); w != fanins.begin();)
+        if (visited[*--w] == 0) stack.push_back(*w);
     }
   };
   for (long k = 0; k < n; ++k) walk(layout.next_var(k));

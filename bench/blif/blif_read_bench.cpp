@@ -16,6 +16,7 @@
 #include <string>
 
 #include "blif/blif_read.h"
+#include "blif/circuit_reading.h"
 
 namespace {
 
@@ -170,13 +171,18 @@ void read_within(benchmark::State& state, const char* what, const std::string& t
     const auto start = clock_type::now();
     const double cpu_start = cpu_seconds();
     std::ostringstream log;
-    blif_circuit circuit = read_blif_text(text, "bench.blif", log, quiet);
-    if (!circuit.ok()) state.SkipWithError("read failed");
-    if (after != then::nothing && circuit.ok() &&
-        circuit.automaton->sort().empty() != (after == then::sort_finds_no_loop))
-      state.SkipWithError("the sort found what it should not");
-    benchmark::DoNotOptimize(circuit.automaton.get());
-    circuit = blif_circuit();
+    if (after == then::nothing) {
+      // The reader alone, without the sort that the read entry adds.
+      blif_circuit circuit = read_blif_text(text, "bench.blif", log, quiet);
+      if (!circuit.ok()) state.SkipWithError("read failed");
+      benchmark::DoNotOptimize(circuit.automaton.get());
+    } else {
+      circuit_reading read = read_circuit(text, "bench.blif", log, quiet);
+      if (read.ok() != (after == then::sort_finds_no_loop) ||
+          read.loop_message.empty() == (after == then::sort_finds_a_loop))
+        state.SkipWithError("the read entry found what it should not");
+      benchmark::DoNotOptimize(read.circuit.automaton.get());
+    }
     wall += seconds_since(start);
     cpu += cpu_seconds() - cpu_start;
   }
