@@ -60,7 +60,7 @@ class sequential_netlist {
   long latch_count() const { return layout_.latches(); }
   long input_count() const { return layout_.inputs(); }
   long output_count() const { return layout_.outputs(); }
-  // Variables of the circuit's manager: signals at or beyond layout().variables() do not exist.
+  // Variables of the circuit's manager, one per signal: the indices below this.
   long variables() const { return variables_; }
   bddpp_manager& manager() const { return *manager_; }
   const diag_sink& diagnostics() const { return manager_->Diagnostics(); }
