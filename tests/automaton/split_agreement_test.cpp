@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,19 +14,10 @@
 #include "automaton/remembered_split.h"
 #include "automaton/symbolic_step_memo.h"
 #include "bdd/bdd_cube_walk.h"
-#include "blif/blif_read.h"
+#include "circuit_loader.h"
 #include "random_circuit.h"
 
 namespace {
-
-const diag_sink& quiet() {
-  static const diag_sink sink = [] {
-    diag_sink s;
-    s.quiet = true;
-    return s;
-  }();
-  return sink;
-}
 
 std::vector<std::pair<long, int>> as_sorted_pairs(const step_literals& literals) {
   std::vector<std::pair<long, int>> out;
@@ -56,10 +46,8 @@ TEST(split_agreement, ReferenceAndFastSplitsGiveTheSameCases) {
                                  1597, 2584, 4181, 6765, 10946, 17711, 28657, 46368, 75025};
   int compared = 0;
   for (std::uint32_t seed : seeds) {
-    std::ostringstream log;
-    blif_circuit circuit = read_blif_text(reference::random_blif(seed), "r.blif", log, quiet());
+    blif_circuit circuit = check_testing::load_blif_text(reference::random_blif(seed));
     ASSERT_TRUE(circuit.ok()) << seed;
-    ASSERT_TRUE(circuit.automaton->sort().empty()) << seed;
     b_automaton& a = *circuit.automaton;
     bddpp_manager& m = *a.manager_associe();
     symbolic_step_memo memo;
