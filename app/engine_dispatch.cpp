@@ -1,7 +1,5 @@
 #include "app/engine_dispatch.h"
 
-#include <algorithm>
-#include <chrono>
 
 #include "automaton/b_automaton.h"
 #include "check/check_facts.h"

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <vector>
 
-#include "automaton/b_automaton.h"
 #include "automaton/property_target.h"
 #include "bdd/bdd_growth_collector.h"
 #include "engine/single_question.h"
