@@ -58,13 +58,19 @@ load_through_selector() {
 
 fail() {
   echo "FAIL: $*" >&2
+  if [[ -n $xvfb_pid ]] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "the X server has ended; it said:" >&2
+    cat "$work/xvfb.err" >&2 || true
+  fi
   if [[ -n ${DISPLAY:-} ]]; then xwd -root -silent >"$artefacts/failure.xwd" 2>/dev/null || true; fi
   exit 1
 }
 
 # A private server on a free display: Xvfb picks the number and writes it to fd 3.
+# -noreset keeps the server as it is when its last client leaves: some builds
+# crash while resetting, and the tests start and end many clients.
 display_file="$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>"$work/xvfb.err" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" 2>"$work/xvfb.err" &
 xvfb_pid=$!
 for ((i = 0; i < wait_tenths; i++)); do
   [[ -s $display_file ]] && break
@@ -72,6 +78,11 @@ for ((i = 0; i < wait_tenths; i++)); do
 done
 [[ -s $display_file ]] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 export DISPLAY=":$(head -n1 "$display_file")"
+for ((i = 0; i < wait_tenths; i++)); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $DISPLAY does not answer"
 
 # The toolkit's own allocations are not the program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
