@@ -194,7 +194,14 @@ class b_automaton {
   int n_outputs = 0;
   int n_locals = 0;
   Bddexpressionwood* wood = nullptr;
+  // By latch: 0, 1, or any_initial_value for a latch that may start with either value
+  // (every engine then explores both).
+  static constexpr int any_initial_value = 2;
   std::vector<int> initial_values;
+  // Variables of signals that must be 1 in a transition for it to count (invariant
+  // constraints): a transition where one is 0 is not taken, and a state reached only
+  // through such a transition is not reachable. Empty for most circuits.
+  std::vector<long> constraints;
 
  private:
   const b_autom_dec* dec;

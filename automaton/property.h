@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,11 +18,28 @@ enum class property_kind { always_true, always_false, exists_true, exists_false 
 
 enum class verdict_kind { holds, fails, unknown };
 
+// What a running check has done so far, for a window or a progress line to show while it
+// runs: each engine counts what it has (the explicit checks states, cases and queue length,
+// the backward check passes, the symbolic engine BDD nodes, the SAT engine its frame).
+// Written by the check's thread, read by any other.
+struct run_progress {
+  std::atomic<long> states{0};
+  std::atomic<long> cases{0};
+  std::atomic<long> queue{0};
+  std::atomic<long> passes{0};
+  std::atomic<long> nodes{0};
+  std::atomic<long> frame{0};
+};
+
 // Bounds and stop request shared by every engine and check. A run polls
 // should_stop() at a steady pace and ends with verdict unknown when it is true.
 struct run_control {
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   const std::atomic<bool>* stop = nullptr;  // set from a signal handler or the window
+  // Bytes of memory the process may hold, and bytes a report may reach; 0 for no bound.
+  std::uint64_t memory_limit = 0;
+  std::uint64_t report_limit = 0;
+  run_progress* progress = nullptr;  // counts for a window to show; may be null
   bool should_stop() const {
     return (stop != nullptr && stop->load(std::memory_order_relaxed)) ||
            std::chrono::steady_clock::now() >= deadline;
@@ -38,6 +56,8 @@ enum class stop_reason {
   internal_error,      // an answer failed its own check; the detail says how
   combinational_loop,  // tables read each other in a loop; the detail names a signal
   no_such_output,      // the output position asked for is out of range; the detail is it
+  memory_limit,        // the memory bound of its run_control
+  report_size_limit,   // the report bound of its run_control
 };
 
 // The words of a reason as messages and reports use them: "time limit", "interrupted",
@@ -61,6 +81,10 @@ inline std::string stop_text(stop_reason reason, const std::string& detail = {})
       return "combinational loop through " + detail;
     case stop_reason::no_such_output:
       return "no output at position " + detail;
+    case stop_reason::memory_limit:
+      return "memory limit";
+    case stop_reason::report_size_limit:
+      return "report size limit";
   }
   return {};
 }

@@ -13,8 +13,15 @@ sequential_netlist::sequential_netlist(b_automaton& automaton)
       manager_(automaton.manager_associe()) {
   const Bddexpressionwood& wood = *automaton.wood_associee();
   const std::size_t total = static_cast<std::size_t>(variables_);
-  for (long k = 0; k < layout_.latches(); ++k)
-    initial_.push_back(automaton.initial_values[static_cast<std::size_t>(k)] == 1);
+  for (long k = 0; k < layout_.latches(); ++k) {
+    const int value = automaton.initial_values[static_cast<std::size_t>(k)];
+    start_.push_back(value == 1                                ? latch_start::one
+                     : value == b_automaton::any_initial_value ? latch_start::any
+                                                               : latch_start::zero);
+  }
+  constraints_ = automaton.constraints;
+  std::sort(constraints_.begin(), constraints_.end());
+  constraints_.erase(std::unique(constraints_.begin(), constraints_.end()), constraints_.end());
 
   // A signal is defined by its table; an equation without a right-hand side defines nothing,
   // so its signal is free like one no table names.

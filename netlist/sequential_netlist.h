@@ -10,6 +10,7 @@
 // fanins, so the netlist lives as long as the automaton it was made from.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -69,7 +70,19 @@ class sequential_netlist {
   const std::string& input_name(long k) const { return name(layout_.input_var(k)); }
   const std::string& latch_name(long k) const { return name(layout_.latch_var(k)); }
   const std::string& output_name(long k) const { return name(layout_.output_var(k)); }
-  bool initial_value(long k) const { return initial_[static_cast<std::size_t>(k)]; }
+  // How latch k starts: with 0, with 1, or with either value (every engine explores both,
+  // and a witness's first state shows the value it chose).
+  enum class latch_start : char { zero, one, any };
+  latch_start start(long k) const { return start_[static_cast<std::size_t>(k)]; }
+  // The value latch k starts with; false for a latch that may start with either.
+  bool initial_value(long k) const { return start(k) == latch_start::one; }
+  bool has_any_start() const {
+    return std::find(start_.begin(), start_.end(), latch_start::any) != start_.end();
+  }
+  // Signals that must all be 1 in a transition for it to count (invariant constraints),
+  // in increasing variable index: engines take no other transition, and a state reached
+  // only through one is not reachable. Empty for most circuits.
+  const std::vector<long>& constraints() const { return constraints_; }
 
   // The table that defines signal v, a function over the variables of its fanins; nullptr
   // when no table defines v (a latch, an input, or a free signal). An equation without a
@@ -112,7 +125,8 @@ class sequential_netlist {
   circuit_layout layout_;
   long variables_ = 0;
   bddpp_manager* manager_ = nullptr;
-  std::vector<bool> initial_;
+  std::vector<latch_start> start_;
+  std::vector<long> constraints_;
   std::vector<bdd> tables_;
   std::vector<char> has_table_;
   // The fanins of variable v are fanin_list_[fanin_start_[v]] to fanin_list_[fanin_start_[v + 1] - 1]:
