@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "automaton/b_automaton.h"
 #include "blif/blif_read.h"
 #include "blif/circuit_reading.h"
+#include "report/safe_output_file.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void quorvane_shell::load_file(const std::string& path) {
     return;
   }
 
-  std::ofstream log_stream(log_name_, std::ios::out | std::ios::trunc | std::ios::binary);
+  safe_output_file log_stream(log_name_);
   circuit_reading read = read_circuit(source.text, name, log_stream, seam_.diagnostics);
   source.text = std::string();  // the text is no longer needed
   if (!read.ok()) {

@@ -1,11 +1,9 @@
 #include "app/vcd_file.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 
 #include "app/version.h"
 #include "netlist/sequential_netlist.h"
+#include "report/safe_output_file.h"
 
 namespace {
 
@@ -96,11 +94,9 @@ void write_vcd(std::ostream& out, const std::string& circuit, const trace_signal
 
 std::string write_vcd_file(const std::string& path, const std::string& circuit,
                            const trace_signals& signals, const circuit_trace& trace) {
-  errno = 0;
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
-  if (!file.is_open()) return errno != 0 ? std::strerror(errno) : "cannot open the file";
+  safe_output_file file(path);
+  if (!file.is_open()) return file.error();
   write_vcd(file, circuit, signals, trace);
-  file.close();
-  if (file.fail()) return errno != 0 ? std::strerror(errno) : "write failed";
+  if (!file.close()) return file.error().empty() ? "write failed" : file.error();
   return {};
 }

@@ -26,9 +26,13 @@ class blif_scanner : public blifFlexLexer {
   int yylex() override;
 
   long token_line() const { return token_line_; }
+  // True when the last latch initial value read was 2 or 3 (either value).
+  bool initial_any() const { return initial_any_; }
 
  private:
   void start_token();
+  void resume();  // back to the names or the rows after a comment
+  static bool name_start(char c);
   void count_lines();
   void keyword(bool starts_table);
   void value_token();
@@ -41,4 +45,5 @@ class blif_scanner : public blifFlexLexer {
   bool in_rows_ = false;    // past the `.names` line of a table
   bool row_started_ = false;  // a value was read on this line of the rows
   int latch_words_ = -1;    // tokens read since `.latch`; -1 outside a latch line
+  bool initial_any_ = false;
 };

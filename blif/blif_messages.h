@@ -8,8 +8,6 @@ namespace blif_msg {
 
 inline const char* const inputs_outputs_overlap =
     "PARSING ERROR: sets of inputs and outputs are not exclusive !";
-inline const char* const next_state_overlap =
-    "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !";
 inline const char* const two_latches = "PARSING ERROR: signal driven by two latches !";
 inline const char* const latch_output_is_input =
     "PARSING ERROR: latch output is also a primary input !";
@@ -27,6 +25,48 @@ inline const char* const bad_row_character =
 inline const char* const bad_initial_value =
     "PARSING ERROR: latch initial value not accepted, only 0 and 1 are !";
 inline const char* const out_of_memory = "PARSING ERROR: out of memory !";
+
+// Constructs of tools' BLIF that the reader refuses: each names what was found and
+// what to do.
+inline const char* const level_latch =
+    "PARSING ERROR: level-sensitive latch not accepted, only edge-triggered ones are !";
+inline const char* const level_latch_advice =
+    "Clock the latch on an edge (re or fe), or make it a flip-flop in the design.";
+inline const char* const asynchronous_latch =
+    "PARSING ERROR: asynchronous set or reset not accepted !";
+inline const char* const asynchronous_advice =
+    "Run yosys' `async2sync` first: it makes the set and reset synchronous.";
+inline const char* const two_clocks = "PARSING ERROR: latches on two clocks, only one is accepted !";
+inline const char* const two_clocks_advice =
+    "Clock every latch with the same signal and the same edge.";
+inline const char* const clock_not_input = "PARSING ERROR: latch clock is no primary input !";
+inline const char* const clock_not_input_advice =
+    "Clock every latch with one primary input of the circuit.";
+inline const char* const unknown_model = "PARSING ERROR: .subckt of an unknown model !";
+inline const char* const unknown_model_advice =
+    "Add the model to the file, or flatten the design first (yosys: synth -flatten).";
+inline const char* const recursive_model = "PARSING ERROR: model contains itself !";
+inline const char* const recursive_model_advice = "A model may only hold instances of others.";
+inline const char* const bad_pin = "PARSING ERROR: .subckt pin not accepted !";
+inline const char* const bad_pin_advice =
+    "Write each pin as formal=actual, with a formal name of the model or cell.";
+inline const char* const open_input = "PARSING ERROR: .subckt leaves an input unconnected !";
+inline const char* const open_input_advice = "Connect every input of the model or cell.";
+inline const char* const exdc_section = "PARSING ERROR: .exdc not accepted !";
+inline const char* const exdc_advice = "Remove the external don't-care network (.exdc to .end).";
+inline const char* const bad_latch_line = "PARSING ERROR: latch line not accepted !";
+inline const char* const bad_latch_advice =
+    "Write .latch input output [re|fe clock] [0|1|2|3].";
+inline const char* const unknown_construct = "PARSING ERROR: construct not accepted !";
+inline const char* const unknown_construct_advice =
+    "Only .model, .inputs, .outputs, .clock, .latch, .names, .subckt, .gate, .conn and .end "
+    "are read; timing and annotation lines are skipped.";
+
+// A refused construct: the headline, what was found and what to do.
+inline std::string construct_error(const char* headline, const std::string& found,
+                                   const char* advice) {
+  return std::string(headline) + "\n --> Found: \"" + found + "\"\n --> " + advice;
+}
 
 inline const char* const preparsing_done = "preparsing file ...";
 inline const char* const parsing_done = "parsing terminated ...";

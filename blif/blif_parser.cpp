@@ -1,5 +1,6 @@
 #include "blif/blif_parser.h"
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -28,6 +29,10 @@ void class_blif_parser::preparse_text(const std::string& text) {
 }
 
 void class_blif_parser::alert_at(long line, const std::string& text) const {
+  if (line_origin != nullptr && line > 0 && !line_origin->empty()) {
+    const auto k = std::min(static_cast<std::size_t>(line), line_origin->size()) - 1;
+    line = (*line_origin)[k];
+  }
   if (line <= 0) {
     diagnostics->alert(text);
   } else {
@@ -125,7 +130,9 @@ bool class_blif_parser::learn_latch(const std::string& next, const std::string& 
     diagnostics->alert(blif_msg::signal_error(blif_msg::undeclared_latch_output, current));
     return false;
   }
-  initial_values[static_cast<std::size_t>(index)] = value == "0" ? 0 : 1;
+  int initial = value == "0" ? 0 : 1;
+  if (lexer != nullptr && lexer->initial_any()) initial = b_automaton::any_initial_value;
+  initial_values[static_cast<std::size_t>(index)] = initial;
   return true;
 }
 

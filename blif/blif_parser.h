@@ -52,6 +52,9 @@ class class_blif_parser {
   b_automaton* automaton = nullptr;  // made at `.end` of a successful parse
   std::vector<int> initial_values;   // by state variable index; 0 until a latch line sets it
   std::string file_name = "-";       // names the file in located messages
+  // For a text the reader rewrote: line k + 1 of the text read comes from line
+  // (*line_origin)[k] of the file, which located messages name. Not owned.
+  const std::vector<long>* line_origin = nullptr;
 
   // Where the reader reports; the declarations it makes report there too, so the
   // sink must outlive the circuit read.

@@ -237,6 +237,7 @@ struct collector {
       if (!found.empty() && found.back() == n) continue;
       const bool shared = k + 1 < next.size() && next[k + 1] == n;
       if (contains(current, n) || contains(table_defined, n)) continue;
+      if (contains(names.inputs, n) || contains(names.outputs, n)) continue;
       if (shared || contains(table_read, n)) found.push_back(n);
     }
   }
@@ -274,11 +275,6 @@ std::vector<blif_located_error> declaration_errors(const blif_declared_names& na
     if (contains(names.outputs, n)) report(blif_msg::inputs_outputs_overlap, n);
   }
   if (!errors.empty()) return errors;
-  for (std::string_view n : names.next_states) {
-    if (contains(names.inputs, n) || contains(names.outputs, n)) {
-      report(blif_msg::next_state_overlap, n);
-    }
-  }
   std::unordered_set<std::string_view> seen;
   for (std::string_view n : names.current_states) {
     if (!seen.insert(n).second) {
@@ -350,7 +346,8 @@ blif_layout plan_layout(const blif_declared_names& names) {
   for (std::string_view next : names.next_states) {
     std::string var(next);
     if (layout.state_var_of.count(var) != 0 || fed.count(next) != 0 ||
-        contains(names.read_free_latch_inputs, next)) {
+        contains(names.read_free_latch_inputs, next) || contains(names.inputs, next) ||
+        contains(names.outputs, next)) {
       var = fresh.make(next, ".next");
       layout.buffers.emplace_back(var, std::string(next));
     }

@@ -42,19 +42,18 @@ blif_declared_names collect_declarations(const std::string& text, const diag_sin
 
 // The errors that forbid declaring the circuit, as complete messages in reporting
 // order; empty when the names can be declared. Inputs and outputs overlapping are
-// reported alone; otherwise every next-state name that is an input or an output,
-// then every signal driven by two latches and every latch output that is an input.
+// reported alone; otherwise every signal driven by two latches and every latch
+// output that is an input.
 std::vector<blif_located_error> declaration_errors(const blif_declared_names& names);
 
 // The variable names of the state and next-state groups and the buffer equations
 // that keep each group on variables of its own when a name belongs to two groups:
 // a latch output that is also a primary output reads its state through a fresh
-// state variable; a next-state name that is a latch output or feeds an earlier
-// latch too is copied into a fresh next-state variable. A latch input of
+// state variable; a next-state name that is a latch output, an input, an output or
+// feeds an earlier latch too is copied into a fresh next-state variable. A latch input of
 // read_free_latch_inputs becomes a local instead, free in each step, and every
 // latch it feeds copies it: the latches and its readers then see one value per
-// step. Fresh names contain ".", which no identifier of the grammar can, and
-// clash with no collected name.
+// step. Fresh names end in ".state" or ".next" and clash with no collected name.
 struct blif_layout {
   std::vector<std::string> state_vars;       // latch order
   std::vector<std::string> next_state_vars;  // latch order

@@ -12,6 +12,7 @@
 
 #include "blif/blif_lexer.h"
 #include "blif/blif_messages.h"
+#include "blif/blif_normalize.h"
 
 namespace {
 
@@ -71,8 +72,12 @@ blif_circuit read_blif_text(const std::string& text, const std::string& file_nam
     class_blif_parser reader;
     reader.diagnostics = &diag;
     reader.file_name = file_name;
-    reader.preparse_text(text);
-    std::istringstream tokens(text);
+    const blif_normal_text normal = normalize_blif(text, file_name, log, diag);
+    if (normal.refused) return blif_circuit();
+    const std::string& read = normal.rewritten ? normal.text : text;
+    if (normal.rewritten) reader.line_origin = &normal.origin;
+    reader.preparse_text(read);
+    std::istringstream tokens(read);
     blif_scanner lexer(&tokens, &log);
     reader.lexer = &lexer;
     if (reader.parse(log, 0) != 0) return blif_circuit();

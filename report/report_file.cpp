@@ -1,5 +1,7 @@
 #include "report/report_file.h"
 
+#include "report/safe_output_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -35,7 +37,7 @@ report_file_buffer::~report_file_buffer() { close(); }
 bool report_file_buffer::open(const std::string& path) {
   close();
   error_.clear();
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = open_output_file(path);
   if (fd_ < 0) {
     fail(errno);
     return false;

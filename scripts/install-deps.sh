@@ -8,7 +8,7 @@ packages=(
   flex bison libfl-dev
   libfltk1.3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libbdd-dev libcadical-dev berkeley-abc
+  libbdd-dev libcadical-dev berkeley-abc yosys
   xvfb xdotool x11-apps python3
   clang libclang-rt-14-dev
 )

@@ -81,11 +81,6 @@ TEST(BlifEquation, RefusedTablesAndLatchLinesFailTheRead) {
   const refused_case cases[] = {
       {"row longer than the names", ".model m\n.inputs a\n.outputs b\n.names a b\n111\n.end\n",
        "error in blif definition about \"b\" variable"},
-      {"name the scanner splits", ".model m\n.inputs a.b\n.outputs z\n.names a.b z\n1 1\n.end\n",
-       "PARSING ERROR: signal not declared !\n --> Found Signal: \"a\""},
-      {"latch output the declarations split",
-       ".model m\n.inputs a\n.outputs y\n.latch a2 q[1]\n.names a a2\n1 1\n.names q y\n1 1\n.end\n",
-       "PARSING ERROR: latch initial value not accepted, only 0 and 1 are !\n --> Found: \"[\""},
       {"mixed on and off rows", ".model m\n.inputs a b\n.outputs y\n.names a b y\n11 1\n00 0\n.end\n",
        "PARSING ERROR: table mixes rows of output 0 and 1 !\n --> Found Signal: \"y\""},
   };

@@ -132,19 +132,15 @@ TEST(BlifPrepass, LatchShapesThatCannotBeACircuit) {
   const blif_declared_names n = collect(text);
   const std::vector<blif_located_error> e = declaration_errors(n);
   const std::string signal = "\n --> Found Signal: ";
-  ASSERT_EQ(e.size(), 4u);
-  EXPECT_EQ((std::vector<long>{e[0].line, e[1].line, e[2].line, e[3].line}),
-            (std::vector<long>{4, 5, 6, 7}));
-  EXPECT_EQ(e[0].text, "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
-                      signal + "\"z\"");
-  EXPECT_EQ(e[1].text, "PARSING ERROR: sets of inputs-outputs and latch next variables are not exclusive !" +
-                      signal + "\"a\"");
-  EXPECT_EQ(e[2].text, "PARSING ERROR: signal driven by two latches !" + signal + "\"q\"");
-  EXPECT_EQ(e[3].text, "PARSING ERROR: latch output is also a primary input !" + signal + "\"i\"");
+  // A latch may read an input or an output: only q and i are errors.
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ((std::vector<long>{e[0].line, e[1].line}), (std::vector<long>{6, 7}));
+  EXPECT_EQ(e[0].text, "PARSING ERROR: signal driven by two latches !" + signal + "\"q\"");
+  EXPECT_EQ(e[1].text, "PARSING ERROR: latch output is also a primary input !" + signal + "\"i\"");
 }
 
 TEST(BlifPrepass, DeclarationErrorFailsTheReadWithoutEndingIt) {
-  const recorded_read r = read_text(".model m\n.inputs a b\n.outputs b a\n.names a b\n1 1\n.end\n");
+  const recorded_read r = read_text(".model m\n.inputs a b\n.latch x a 0\n.latch y b 0\n.end\n");
   EXPECT_FALSE(r.circuit.ok());
   ASSERT_EQ(r.alerts.size(), 2u);  // a then b, and no syntax error after them
   EXPECT_NE(r.alerts[0].find("\"a\""), std::string::npos);

@@ -35,10 +35,14 @@ const reading_case reading_cases[] = {
      ".model m\n.inputs a\n.outputs y\n.latch n q %1\n.names a n\n1 1\n.names q y\n1 1\n.end\n", false,
      {"PARSING ERROR: latch initial value not accepted, only 0 and 1 are !\n"
       " --> Found: \"%\"\nc.blif:4:"}},
-    {"initial value 2", ".model m\n.inputs a\n.outputs y\n.latch n q 2\n.names a n\n1 1\n.names q y\n1 1\n.end\n",
+    {"initial value 2: either value",
+     ".model m\n.inputs a\n.outputs y\n.latch n q 2\n.names a n\n1 1\n.names q y\n1 1\n.end\n",
+     true, {}},
+    {"initial value 4",
+     ".model m\n.inputs a\n.outputs y\n.latch n q 4\n.names a n\n1 1\n.names q y\n1 1\n.end\n",
      false,
      {"PARSING ERROR: latch initial value not accepted, only 0 and 1 are !\n"
-      " --> Found: \"2\"\nc.blif:4:"}},
+      " --> Found: \"4\"\nc.blif:4:"}},
     {"two tables for one signal",
      ".model m\n.inputs a\n.outputs y\n.names a y\n1 1\n\n.names a y\n0 1\n.end\n", false,
      {"PARSING ERROR: signal defined by two tables !\n --> Found Signal: \"y\"\n"
@@ -48,8 +52,8 @@ const reading_case reading_cases[] = {
       "TOKEN_end\nc.blif:3:"}},
     {"syntax error on a line end", ".model m\n.names\n1\n.end\n", false,
      {"syntax error, unexpected TOKEN_NL, expecting TOKEN_ident\nc.blif:2:"}},
-    {"declaration error", ".model m\n.inputs a\n.outputs a\n.end\n", false,
-     {"PARSING ERROR: sets of inputs and outputs are not exclusive !\n"
+    {"declaration error", ".model m\n.inputs a\n.latch b a 0\n.end\n", false,
+     {"PARSING ERROR: latch output is also a primary input !\n"
       " --> Found Signal: \"a\"\nc.blif:3:"}},
     {"cover row longer than its table", ".model m\n.inputs a\n.outputs b\n.names a b\n111\n.end\n",
      false, {"error in blif definition about \"b\" variable\nc.blif:4:"}},

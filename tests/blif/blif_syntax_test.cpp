@@ -42,20 +42,14 @@ const syntax_case syntax_cases[] = {
      "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_ident"},
     {"latch with one name", ".model m\n.latch n 0\n.end\n",
      "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_ident"},
-    {"latch without initial value", ".model m\n.latch n q\n.names q n\n1 1\n.end\n",
-     "syntax error, unexpected TOKEN_names, expecting TOKEN_ZERO or TOKEN_ONE"},
     {".outputs before .inputs", ".model m\n.outputs y\n.inputs a\n.end\n",
      "syntax error, unexpected TOKEN_inputs, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
-    {"no .end", ".model m\n.inputs a\n", "syntax error, unexpected $end, expecting TOKEN_latch or TOKEN_names or TOKEN_end"},
     {"comment swallows the names line end, row of 1", ".model m\n.inputs a\n.names a y # c\n1 1\n.end\n",
      "syntax error, unexpected TOKEN_ONE, expecting TOKEN_NL"},
     {"comment swallows the names line end, row of 0", ".model m\n.inputs a\n.names a y # c\n0 1\n.end\n",
      "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_NL"},
     {"comment swallows the names line end, row of -", ".model m\n.inputs a\n.names a y # c\n- 1\n.end\n",
      "syntax error, unexpected TOKEN_indif, expecting TOKEN_NL"},
-    {"row not ended", ".model m\n.inputs a\n.names a y\n1 1", "syntax error, unexpected $end, expecting TOKEN_NL"},
-    {"name with brackets in a table", ".model m\n.inputs a\n.names a[0] y\n1 1\n.end\n",
-     "syntax error, unexpected TOKEN_ZERO, expecting TOKEN_NL"},
     {"identifier in a row", ".model m\n.inputs a\n.names a y\n1 x\n.end\n",
      "syntax error, unexpected TOKEN_ident, expecting TOKEN_NL"},
 };
@@ -89,11 +83,12 @@ TEST(BlifSyntax, CarriageReturnLineEndsReadAsPlainOnesAndGoToTheLog) {
 }
 
 TEST(BlifSyntax, LogReceivesCharactersNoTokenTakes) {
-  // Bytes of 128 or more and marks outside the identifier alphabet go to the log.
+  // Names take every other mark and byte: "=" and the vertical tab and form feed go
+  // to the log.
   const recorded_read r =
-      read_text(".model m.2\xC3\xA9\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\n");
+      read_text(".model m.2\xC3\xA9 =\v\n.inputs a\n.outputs y\n.names a y\n1 1\n.end\f\n");
   ASSERT_TRUE(r.circuit.ok()) << r.err;
-  EXPECT_EQ(r.log, ".2\xC3\xA9");
+  EXPECT_EQ(r.log, "=\v\f");
 }
 
 TEST(BlifSyntax, ContinuationLinesAnywhere) {
