@@ -85,6 +85,7 @@ bool core_form(const std::string& text) {
   int inputs_lines = 0;
   int outputs_lines = 0;
   std::unordered_set<std::string_view> inputs;
+  std::unordered_set<std::string_view> defined_inputs;
   std::vector<std::string_view> outputs;
   while (lines.next(words, line)) {
     const std::string_view key = words[0];
@@ -102,9 +103,10 @@ bool core_form(const std::string& text) {
       if (++outputs_lines > 1) return false;
       outputs.assign(words.begin() + 1, words.end());
     } else if (key == ".names") {
-      continue;
+      if (inputs.count(words.back()) != 0) defined_inputs.insert(words.back());
     } else if (key == ".latch") {
       if (words.size() == 3) return false;  // no initial value
+      if (inputs.count(words[2]) != 0) defined_inputs.insert(words[2]);
       if (words.size() >= 5 && latch_type(words[3])) return false;
     } else if (key == ".subckt" || key == ".gate" || key == ".conn" || key == ".exdc" ||
                ignored_keyword(std::string(key))) {
@@ -113,8 +115,10 @@ bool core_form(const std::string& text) {
   }
   if (models == 0) return true;
   if (!ended) return false;
+  // An output that is an input is read as a copy of it, unless something else
+  // defines it: the grammar then refuses the overlap as before.
   for (std::string_view o : outputs) {
-    if (inputs.count(o) != 0) return false;
+    if (inputs.count(o) != 0 && defined_inputs.count(o) == 0) return false;
   }
   for (const char* constant : {"$false", "$true", "$undef"}) {
     if (text.find(constant) != std::string::npos) return false;
@@ -533,6 +537,17 @@ class normalizer {
     return true;
   }
 
+  bool top_defines(const model& top, const std::string& name) const {
+    for (const statement& st : top.body) {
+      if (st.kind == statement::table && !st.words.empty() && st.words.back() == name) return true;
+      if ((st.kind == statement::latch || st.kind == statement::connection) &&
+          st.words[1] == name) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   bool flatten() {
     const model& top = models_.front();
     scope s;
@@ -558,7 +573,8 @@ class normalizer {
     for (const auto& i : top.inputs) {
       std::string name = i.text;
       if (name == clock_ && read_.count(name) == 0 && outputs.count(name) == 0) continue;
-      if (outputs.count(name) != 0) {
+      // An output that is an input and has a definition too: the declarations refuse it.
+      if (outputs.count(name) != 0 && !top_defines(top, name)) {
         name = fresh(i.text, ".input");
         copies.emplace_back(name, i.text);
       }

@@ -28,11 +28,13 @@ void class_blif_parser::preparse_text(const std::string& text) {
   if (errors.empty() && declare_circuit(std::move(names))) status = 1;
 }
 
+long class_blif_parser::source_line(long line) const {
+  if (line_origin == nullptr || line <= 0 || line_origin->empty()) return line;
+  return (*line_origin)[std::min(static_cast<std::size_t>(line), line_origin->size()) - 1];
+}
+
 void class_blif_parser::alert_at(long line, const std::string& text) const {
-  if (line_origin != nullptr && line > 0 && !line_origin->empty()) {
-    const auto k = std::min(static_cast<std::size_t>(line), line_origin->size()) - 1;
-    line = (*line_origin)[k];
-  }
+  line = source_line(line);
   if (line <= 0) {
     diagnostics->alert(text);
   } else {
@@ -101,7 +103,8 @@ bool class_blif_parser::learn_table(std::list<std::string> names, std::list<std:
   if (defined >= 0 && defined < static_cast<long>(table_line_.size())) {
     long& first = table_line_[static_cast<std::size_t>(defined)];
     if (first != 0) {
-      alert_at(line, blif_msg::two_tables_error(names.back(), first, line));
+      alert_at(line, blif_msg::two_tables_error(names.back(), source_line(first),
+                                                source_line(line)));
       return false;
     }
     first = line;

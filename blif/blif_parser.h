@@ -92,6 +92,8 @@ class class_blif_parser {
   void trace(int a, int b, const char* text);
   // An error in the file at `line` (0: the file as a whole).
   void alert_at(long line, const std::string& text) const;
+  // The line of the file that line `line` of the text read comes from.
+  long source_line(long line) const;
 
  private:
   // Declares the collected names.

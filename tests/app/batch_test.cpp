@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/verdicts.h"
@@ -201,6 +203,26 @@ TEST_F(BatchRun, StatusFollowsTheVerdicts) {
   EXPECT_TRUE(fs::exists(circuit_ + ".log"));
 }
 
+// A symbolic link where the log, the report or a waveform file goes is replaced by
+// a fresh file: the file it pointed to is left as it was.
+TEST_F(BatchRun, OutputFilesReplaceSymbolicLinksAndLeaveTheirTargets) {
+  const fs::path victim = dir_ / "victim";
+  std::ofstream(victim) << "keep\n";
+  const fs::path waves = dir_ / "waves";
+  fs::create_directories(waves);
+  const std::vector<fs::path> links = {circuit_ + ".log", circuit_ + ".rst",
+                                       waves / "c.blif.zero.always-true.vcd"};
+  for (const fs::path& link : links) fs::create_symlink(victim, link);
+  EXPECT_EQ(run({"-o", "zero", "-c", "always-true", "--vcd", waves.string()}), batch_some_fail);
+  EXPECT_EQ(check_testing_read(victim.string()), "keep\n");
+  for (const fs::path& link : links) {
+    SCOPED_TRACE(link.string());
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(link));
+  }
+  EXPECT_NE(check_testing_read(circuit_ + ".rst").find("CHECK PROPERTY: zero"), std::string::npos);
+}
+
 TEST_F(BatchRun, DefaultIsEveryOutputInOutputOrderEachWithItsReport) {
   EXPECT_EQ(run({"-c", "exists-false"}), batch_some_fail);
   EXPECT_EQ(out_.str(),
@@ -331,13 +353,22 @@ TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {
 
 // A report cut by a full device: the system's reason, status 2, even though
 // the property holds.
-TEST_F(BatchRun, ReportOnAFullDeviceIsAnError) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", circuit_ + ".rst");
-  EXPECT_EQ(run({"-o", "one", "-c", "always-true"}), batch_error);
+// A write the system refuses (here past a file size limit of 8 bytes, as on a
+// full disk) is an error of the run, with the system's reason.
+TEST_F(BatchRun, ReportThatCannotBeWrittenIsAnError) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 8;
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int status = run({"-o", "one", "-c", "always-true"});
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(status, batch_error);
   EXPECT_EQ(out_.str(), "always-true: output one always true:    PROPERTY VERIFIED!\n");
   EXPECT_EQ(err_.str(), "quorvane-check: cannot write the result file " + circuit_ +
-                            ".rst: No space left on device\n");
+                            ".rst: File too large\n");
 }
 
 // Statuses by precedence: error, then a failing property, then an unknown verdict.
