@@ -1,6 +1,7 @@
-// Fuzz target: any bytes as a BLIF file, through the pre-pass, the grammar, the
-// equations, the automaton and its loop detection. A read may fail; it must never
-// crash, hang, leak or end the process.
+// Fuzz target: any bytes as a BLIF file, through the rewriting of tools' BLIF
+// (models, cells, latch forms), the pre-pass, the grammar, the equations, the
+// automaton and its loop detection; fuzz/seeds/blif/ seeds those forms. A read
+// may fail; it must never crash, hang, leak or end the process.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>

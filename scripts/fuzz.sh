@@ -50,7 +50,8 @@ seed_folder() {
   mkdir -p "$seeds"
   case $target in
     quorvane_blif_fuzz|quorvane_blif_file_fuzz)
-      find "$root/examples" "$root/tests/circuits" -name '*.blif' -exec cp {} "$seeds/" \; ;;
+      find "$root/examples" "$root/tests/circuits" "$root/fuzz/seeds/blif" -name '*.blif' \
+        -exec cp {} "$seeds/" \; ;;
     quorvane_check_fuzz)
       cp "$root"/examples/*.blif "$seeds/" ;;
     quorvane_options_fuzz)
