@@ -2,7 +2,9 @@
 # Writes the example design through each yosys flow the README gives and checks
 # that every BLIF file written loads and gives the same verdicts: the counter
 # wraps and the shift register fills (exists-true holds), the two toggles never
-# agree (always-false holds). Skipped (status 77) without yosys.
+# agree (always-false holds). With berkeley-abc installed, the file of the
+# dffunmap flow rewritten by ABC (strash) is checked too. Skipped (status 77)
+# without yosys.
 # Usage: yosys_flows.sh QUORVANE_CHECK EXAMPLES_DIR
 set -euo pipefail
 program=$(realpath "$1")
@@ -30,6 +32,7 @@ exists-true full holds
 exists-true same fails"
 
 failures=0
+written=()
 for flow in "${!flows[@]}"; do
   if ! "$yosys" -q -p "${flows[$flow]}" >"$flow.yosys" 2>&1; then
     echo "FAIL: $flow: yosys failed" >&2
@@ -37,6 +40,15 @@ for flow in "${!flows[@]}"; do
     failures=$((failures + 1))
     continue
   fi
+  written+=("$flow")
+done
+abc=$(command -v berkeley-abc || true)
+if [[ -n $abc && -f dffunmap.blif ]] &&
+   "$abc" -c "read_blif dffunmap.blif; strash; write_blif abc.blif" >abc.out 2>&1; then
+  written+=(abc)
+fi
+
+for flow in "${written[@]}"; do
   "$program" --quiet --no-progress --json --check always-false --check exists-true "$flow.blif" \
     >"$flow.json" 2>"$flow.err" || true
   got=$(sed -E 's/.*"output":"([^"]*)","check":"([^"]*)","verdict":"([^"]*)".*/\2 \1 \3/' "$flow.json" | sort)
@@ -47,5 +59,5 @@ for flow in "${!flows[@]}"; do
     failures=$((failures + 1))
   fi
 done
-echo "${#flows[@]} yosys flows, $failures failing"
+echo "${#written[@]} files of yosys flows, $failures failing"
 ((failures == 0))
