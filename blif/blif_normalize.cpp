@@ -37,7 +37,8 @@ class line_reader {
   // Reads one physical line into `words`; true when it ends with a continuation mark.
   bool read_physical(std::vector<std::string_view>& words) {
     const std::size_t end = std::min(text_.find('\n', pos_), text_.size());
-    std::size_t stop = std::min(text_.find('#', pos_), end);
+    const std::size_t hash = text_.substr(pos_, end - pos_).find('#');
+    const std::size_t stop = hash == std::string_view::npos ? end : pos_ + hash;
     std::size_t last = stop;
     while (last > pos_ && is_blank(text_[last - 1])) --last;
     const bool continued = last > pos_ && text_[last - 1] == '\\' && stop == end;
@@ -84,9 +85,9 @@ bool core_form(const std::string& text) {
   bool ended = false;
   int inputs_lines = 0;
   int outputs_lines = 0;
-  std::unordered_set<std::string_view> inputs;
-  std::unordered_set<std::string_view> defined_inputs;
+  std::vector<std::string_view> inputs;
   std::vector<std::string_view> outputs;
+  std::vector<std::string_view> defined;  // by tables and latches
   while (lines.next(words, line)) {
     const std::string_view key = words[0];
     if (key.empty() || key[0] != '.') continue;
@@ -96,18 +97,18 @@ bool core_form(const std::string& text) {
       ended = true;
     } else if (ended || models == 0) {
       continue;  // outside a model: the grammar tells what it finds there
+    } else if (key == ".names") {
+      defined.push_back(words.back());
     } else if (key == ".inputs") {
       if (++inputs_lines > 1) return false;
-      inputs.insert(words.begin() + 1, words.end());
+      inputs.assign(words.begin() + 1, words.end());
     } else if (key == ".outputs") {
       if (++outputs_lines > 1) return false;
       outputs.assign(words.begin() + 1, words.end());
-    } else if (key == ".names") {
-      if (inputs.count(words.back()) != 0) defined_inputs.insert(words.back());
     } else if (key == ".latch") {
       if (words.size() == 3) return false;  // no initial value
-      if (inputs.count(words[2]) != 0) defined_inputs.insert(words[2]);
       if (words.size() >= 5 && latch_type(words[3])) return false;
+      defined.push_back(words[2]);
     } else if (key == ".subckt" || key == ".gate" || key == ".conn" || key == ".exdc" ||
                ignored_keyword(std::string(key))) {
       return false;
@@ -115,15 +116,18 @@ bool core_form(const std::string& text) {
   }
   if (models == 0) return true;
   if (!ended) return false;
-  // An output that is an input is read as a copy of it, unless something else
-  // defines it: the grammar then refuses the overlap as before.
-  for (std::string_view o : outputs) {
-    if (inputs.count(o) != 0 && defined_inputs.count(o) == 0) return false;
-  }
   for (const char* constant : {"$false", "$true", "$undef"}) {
     if (text.find(constant) != std::string::npos) return false;
   }
-  return true;
+  // An output that is an input is read as a copy of it, unless something else
+  // defines it: the grammar then refuses the overlap as before.
+  const std::unordered_set<std::string_view> output_set(outputs.begin(), outputs.end());
+  std::unordered_set<std::string_view> overlap;
+  for (std::string_view i : inputs) {
+    if (output_set.count(i) != 0) overlap.insert(i);
+  }
+  for (std::string_view d : defined) overlap.erase(d);
+  return overlap.empty();
 }
 
 bool is_constant_name(const std::string& n) {
