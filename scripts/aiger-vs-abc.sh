@@ -20,6 +20,8 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 check=${QUORVANE_BUILD:-"$root/build"}/app/quorvane-check
 differ=0
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
 for file in "$@"; do
   # The header's B (the sixth count); the property's name is its symbol or bK.
   read -r _ _ _ _ outputs _ bads _ < <(head -n 1 "$file")
@@ -38,7 +40,7 @@ for file in "$@"; do
       *) theirs=unknown ;;
     esac
     ours=$("$check" --json -q --no-progress --engine "$engine" --time-limit "$limit" \
-             -c always-false -o "$name" "$file" 2>/dev/null | sed -n 's/.*"verdict":"\([a-z]*\)".*/\1/p' || true)
+             --report-dir "$reports" -c always-false -o "$name" "$file" 2>/dev/null | sed -n 's/.*"verdict":"\([a-z]*\)".*/\1/p' || true)
     ours=${ours:-error}
     if [[ $theirs == unknown || $ours == unknown ]]; then
       outcome=undecided
