@@ -1,6 +1,7 @@
 #include "aiger/aiger_build.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -27,6 +28,23 @@ class name_pool {
  private:
   std::unordered_set<std::string> taken_;
 };
+
+// "n", with "_" in front until no name of `groups` is the prefix followed by digits alone.
+std::string gate_prefix(std::initializer_list<const std::vector<std::string>*> groups) {
+  std::string prefix = "n";
+  const auto taken = [&prefix](const std::string& name) {
+    return name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  };
+  for (bool clash = true; clash;) {
+    clash = false;
+    for (const std::vector<std::string>* group : groups)
+      clash = clash || std::any_of(group->begin(), group->end(), taken);
+    if (clash) prefix = "_" + prefix;
+  }
+  return prefix;
+}
 
 // One group of signals named and sorted by the bytes of their names, as the layout wants
 // them; `from[k]` is the position in the file's own section list of sorted entry k.
@@ -67,9 +85,11 @@ loaded_circuit build_aiger_circuit(const aiger_file& file, const diag_sink& diag
   std::vector<std::string> next_states;
   next_states.reserve(latches.size());
   for (const std::string& latch : latches) next_states.push_back(pool.claim("", latch + ".next"));
+  // Gates are named by their variable after a prefix no other name uses that way, which
+  // keeps a hundred thousand gate names out of the pool.
+  const std::string prefix = gate_prefix({&inputs, &latches, &outputs, &locals, &next_states});
   locals.reserve(locals.size() + file.ands.size());
-  for (const aiger_and& gate : file.ands)
-    locals.push_back(pool.claim("", "n" + std::to_string(gate.lhs / 2)));
+  for (const aiger_and& gate : file.ands) locals.push_back(prefix + std::to_string(gate.lhs / 2));
 
   sorted_group input_group = sort_group(std::move(inputs));
   sorted_group output_group = sort_group(std::move(outputs));

@@ -47,6 +47,9 @@ std::vector<accepted_case> accepted_cases() {
       // white space inside a symbol becomes "_".
       {"symbol_clash_and_spaces", "aag 2 2 0 0 0\n2\n4\ni0 a b\ni1 a b\n", {"a_b", "i1"}, {}, {},
        {}, {}},
+      // A gate's default name (n3 for variable 3) taken by a symbol moves all gate names.
+      {"gate_name_taken", "aag 3 2 0 1 1\n2\n4\n6\n6 2 5\ni0 n3\n", {"i1", "n3"}, {}, {},
+       {"o0"}, {}},
       {"crlf_lines", "aag 1 1 0 1 0\r\n2\r\n3\r\ni0 x\r\n", {"x"}, {}, {}, {"o0"}, {}},
       // Binary: inputs and latches implicit, gates as two differences each (6 = 4 & 2).
       {"binary_and", "aig 3 2 0 1 1\n6\n\x02\x02i0 x\no0 y\n"s, {"i1", "x"}, {}, {}, {"y"}, {}},
