@@ -26,6 +26,7 @@ constexpr option_spec option_table[] = {
     {'\0', "list-engines", false}, {'\0', "report-dir", true},   {'\0', "no-progress", false}, {'\0', "time-limit", true},
     {'\0', "max-cases", true},     {'\0', "vcd", true},         {'\0', "engine", true},
     {'\0', "trace-inputs", false},
+    {'\0', "aiger-witness", true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -78,6 +79,9 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
   } else if (name == "vcd") {
     if (value.empty()) return "empty witness folder";
     opts.vcd_dir = value;
+  } else if (name == "aiger-witness") {
+    if (value.empty()) return "empty AIGER witness folder";
+    opts.aiger_witness_dir = value;
   } else if (name == "no-progress") {
     opts.progress = false;
   } else if (name == "time-limit") {
@@ -281,6 +285,13 @@ std::string batch_help_text() {
              "        the shortest run that the symbolic engine (or the SAT engine)\n"
              "        finds for the same property. With --json, the member witness\n"
              "        names the file (null when none was written).\n"
+             "    --aiger-witness DIR\n"
+             "        For a circuit read from an AIGER file, also write the run of every\n"
+             "        always-false check that fails (a reachable bad state) in the\n"
+             "        competition's witness format, DIR/CIRCUIT.OUTPUT.KIND.cex: \"1\",\n"
+             "        \"bK\" (the bad-state property), the latches' initial values, the\n"
+             "        inputs of each step in the file's order, \".\". Outputs of a file\n"
+             "        that has bad-state properties have no number in that format.\n"
              "    --report-dir DIR\n"
              "        Write one report per output and check into DIR (created when\n"
              "        missing), named CIRCUIT.OUTPUT.KIND.rst after the circuit's file\n"

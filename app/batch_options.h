@@ -18,6 +18,8 @@ struct batch_options {
   bool json = false;                 // one JSON object per line instead of text
   std::optional<std::string> report_dir;  // one report per output and check there
   std::optional<std::string> vcd_dir;     // the first witness of each check there, as a VCD
+  // For AIGER circuits: each failing always-false check's witness there, in the AIGER format.
+  std::optional<std::string> aiger_witness_dir;
   bool quiet = false;                // no notes (nor traces) on the error stream
   bool trace_inputs = false;         // the engine's traces on the error stream
   const engine_entry* engine = &engine_named("auto");

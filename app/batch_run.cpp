@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "aiger/aiger_witness.h"
 #include "app/engine_dispatch.h"
 #include "app/quorvane_shell.h"
 #include "app/vcd_file.h"
@@ -18,6 +19,7 @@
 #include "automaton/property_target.h"
 #include "blif/blif_read.h"
 #include "check/check_facts.h"
+#include "netlist/loaded_circuit.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
 
@@ -152,7 +154,8 @@ std::string joined(const std::list<std::string>& names) {
 // The folders that the options name, created when missing; false after a message.
 bool make_folders(const batch_options& options, std::ostream& messages) {
   for (const auto& [folder, what] : {std::pair{options.report_dir, "report"},
-                                     std::pair{options.vcd_dir, "witness"}}) {
+                                     std::pair{options.vcd_dir, "witness"},
+                                     std::pair{options.aiger_witness_dir, "AIGER witness"}}) {
     if (!folder) continue;
     std::error_code failed;
     std::filesystem::create_directories(*folder, failed);
@@ -207,6 +210,36 @@ std::optional<std::string> write_witness(const batch_options& options,
     return std::nullopt;
   }
   return path;
+}
+
+// Writes the run of a failing always-false check of a circuit read from an AIGER file in the
+// competition's witness format; false after a message.
+bool write_aiger_witness(const batch_options& options, const loaded_circuit& circuit,
+                         const std::string& output, int output_index, check_kind kind,
+                         const circuit_trace& run, std::ostream& messages) {
+  const std::string text = aiger_witness_text(*circuit.aiger, run, output_index);
+  if (text.empty()) {
+    messages << "quorvane-check: " << output << " is an output of a file with bad-state "
+             << "properties, which the AIGER witness format does not number; no file written"
+             << std::endl;
+    return true;
+  }
+  if (!replay_trace(*circuit.netlist, run).empty()) {
+    messages << "quorvane-check: the witness of " << output << " " << check_option_name(kind)
+             << " is not a run of the circuit; no AIGER witness written" << std::endl;
+    return false;
+  }
+  const std::string name = std::filesystem::path(circuit_path(options)).filename().string();
+  const std::string path = (std::filesystem::path(*options.aiger_witness_dir) /
+                            (name + "." + output + "." + check_option_name(kind) + ".cex"))
+                               .string();
+  const std::string error = write_aiger_witness_file(path, text);
+  if (!error.empty()) {
+    messages << "quorvane-check: cannot write the AIGER witness file " << path << ": " << error
+             << std::endl;
+    return false;
+  }
+  return true;
 }
 
 // One circuit of the run: options.file.
@@ -292,7 +325,11 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
       status = combined_status(status, status_of(result));
       std::optional<std::string> witness;
       std::optional<circuit_trace> run;
-      if (options.vcd_dir && shows_a_case(kind, result.verdict)) {
+      const loaded_circuit* circuit = shell.current_circuit();
+      const bool aiger_wanted = options.aiger_witness_dir && circuit != nullptr &&
+                                circuit->aiger && circuit->netlist &&
+                                property_of_check(kind) == property_kind::always_false;
+      if ((options.vcd_dir || aiger_wanted) && shows_a_case(kind, result.verdict)) {
         run = result.witness;
         // The explicit backward check reports passes, not a path; a path through
         // latches that no table feeds may ask of a state what no input gives.
@@ -309,6 +346,10 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         witness = write_witness(options, engines.netlist_for(*automaton), output, kind, *run,
                                 messages);
         if (!witness) status = combined_status(status, batch_error);
+      }
+      if (aiger_wanted && run &&
+          !write_aiger_witness(options, *circuit, output, k, kind, *run, messages)) {
+        status = combined_status(status, batch_error);
       }
       print_result(options, output, kind, result, report, witness, out);
       out.flush();

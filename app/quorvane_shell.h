@@ -12,7 +12,7 @@
 #include "app/window_model.h"
 
 class b_automaton;
-struct blif_circuit;
+struct loaded_circuit;
 
 // State of the running window program and its three actions, free of any
 // toolkit call: the load action, picking an output, and the check action. The
@@ -56,6 +56,8 @@ class quorvane_shell {
 
   const window_model& window() const { return window_; }
   b_automaton* current_automaton() const { return current_automaton_; }
+  // The circuit read, which owns current_automaton(); null in the No circuit state.
+  const loaded_circuit* current_circuit() const { return circuit_.get(); }
   const std::list<std::string>& output_list() const { return output_list_; }
   const std::string& log_name() const { return log_name_; }
   const std::string& rst_name() const { return rst_name_; }
@@ -67,7 +69,7 @@ class quorvane_shell {
   std::unique_ptr<engine_dispatch> engines_;  // the engine of the checks, kept per circuit
   window_model window_;
   b_automaton* current_automaton_ = nullptr;
-  std::unique_ptr<blif_circuit> circuit_;  // owns what current_automaton_ points into
+  std::unique_ptr<loaded_circuit> circuit_;  // owns what current_automaton_ points into
   std::list<std::string> output_list_;
   std::string log_name_;
   std::string rst_name_;

@@ -26,21 +26,14 @@
 
 #include "automaton/b_automaton.h"
 #include "diag/diag_sink.h"
+#include "netlist/loaded_circuit.h"
 #include "netlist/sequential_netlist.h"
 
 class blif_scanner;
 
-// A circuit read from a file. Owns its declarations (and with them the manager and
-// the forest) and the automaton built on them. Empty after a failed read.
-struct blif_circuit {
-  std::unique_ptr<b_autom_dec> dec;
-  std::unique_ptr<b_automaton> automaton;  // destroyed before dec: it borrows from it
-  // Made once the automaton is sorted and free of loops (read_circuit); destroyed first:
-  // it holds functions of the circuit's manager.
-  std::unique_ptr<sequential_netlist> netlist;
-
-  bool ok() const { return automaton != nullptr; }
-};
+// The circuit type of every reader (netlist/loaded_circuit.h), under the name this reader
+// gave it first.
+using blif_circuit = loaded_circuit;
 
 class class_blif_parser {
  public:

@@ -1,11 +1,16 @@
 #include "blif/circuit_reading.h"
 
+#include <cerrno>
+#include <cstring>
 #include <list>
+#include <new>
 #include <map>
 #include <set>
 #include <vector>
 
+#include "aiger/aiger_read.h"
 #include "automaton/b_automaton.h"
+#include "blif/blif_messages.h"
 #include "blif/blif_read.h"
 
 namespace {
@@ -63,10 +68,21 @@ circuit_reading finish_circuit(blif_circuit read) {
 
 circuit_reading read_circuit(const std::string& text, const std::string& file_name,
                              std::ostream& log, const diag_sink& diag) {
+  if (looks_like_aiger(text)) return finish_circuit(read_aiger_text(text, file_name, log, diag));
   return finish_circuit(read_blif_text(text, file_name, log, diag));
 }
 
 circuit_reading read_circuit_file(const std::string& path, std::ostream& log,
                                   const diag_sink& diag) {
-  return finish_circuit(read_blif_file(path, log, diag));
+  blif_source source;
+  try {
+    source = load_blif_source(path);
+  } catch (const std::bad_alloc&) {
+    source.reason = std::strerror(ENOMEM);
+  }
+  if (!source.ok) {
+    diag.alert(blif_msg::file_error(path) + "\n --> " + source.reason);
+    return circuit_reading();
+  }
+  return read_circuit(source.text, path, log, diag);
 }

@@ -1,5 +1,5 @@
-// The one entry that gives the engines a circuit: the BLIF text read, its
-// equations sorted, and a circuit whose tables read each other in a loop
+// The one entry that gives the engines a circuit: the text read as AIGER when it starts
+// as an AIGER file does ("aag "/"aig "), as BLIF otherwise, its equations sorted, and a circuit whose tables read each other in a loop
 // refused. The window, the batch program, the benchmarks, the test helpers and
 // the fuzz targets all read circuits through here.
 #pragma once
@@ -26,11 +26,12 @@ struct circuit_reading {
 // combinational loop, and makes the netlist.
 circuit_reading finish_circuit(blif_circuit read);
 
-// Reads the circuit in `text` as read_blif_text does (`file_name` in located
+// Reads the circuit in `text` as read_aiger_text or read_blif_text does (`file_name` in located
 // messages, the scanner's characters to `log`, errors through `diag`), then sorts it.
 circuit_reading read_circuit(const std::string& text, const std::string& file_name,
                              std::ostream& log, const diag_sink& diag = default_diag_sink());
 
-// The same from the file at `path` ("-": standard input), as read_blif_file reads it.
+// The same from the file at `path` ("-": standard input), as read_blif_file reads it:
+// a file that cannot be read is reported the same way whatever its format.
 circuit_reading read_circuit_file(const std::string& path, std::ostream& log,
                                   const diag_sink& diag = default_diag_sink());

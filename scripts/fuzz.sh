@@ -8,6 +8,7 @@
 #   quorvane_check_fuzz      every check with every engine on small circuits
 #   quorvane_bdd_fuzz        the BDD operations against truth tables
 #   quorvane_options_fuzz    the batch command line and its JSON strings
+#   quorvane_aiger_fuzz      the AIGER reader through the read entry
 # Usage: scripts/fuzz.sh SECONDS [--slow] [--jobs N] [TARGET...]
 #   SECONDS per target; every target when none is named. --slow looks for slow
 #   inputs instead: inputs up to 1 MiB, and a run over 10 s on one input counts
@@ -31,7 +32,7 @@ done
 targets=("$@")
 if (( ${#targets[@]} == 0 )); then
   targets=(quorvane_blif_fuzz quorvane_blif_file_fuzz quorvane_check_fuzz quorvane_bdd_fuzz
-           quorvane_options_fuzz)
+           quorvane_options_fuzz quorvane_aiger_fuzz)
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${QUORVANE_FUZZ_BUILD:-"$root/build-fuzz"}
@@ -58,6 +59,12 @@ seed_folder() {
       printf -- '-qc\0all\0--json\0c.blif' >"$seeds/1"
       printf -- '--time-limit=0.5\0--max-cases\0003\0--engine\0sat\0-o\0y\0-\0b.blif' >"$seeds/2"
       printf -- '--vcd\0w\0--report-dir=r\0--no-progress\0--\0-x.blif' >"$seeds/3" ;;
+    quorvane_aiger_fuzz)
+      # The target puts the header's "aag " (even first byte) or "aig " (odd) back.
+      for f in "$root"/tests/aiger/data/*.aig "$root"/tests/aiger/data/*.aag; do
+        if [[ $f == *.aig ]]; then first=1; else first=0; fi
+        { printf '%s' "$first"; tail -c +5 "$f"; } >"$seeds/$(basename "$f")"
+      done ;;
   esac
   # Inputs that once found a fault, so that every run tries them again.
   if [[ -d $root/fuzz/regressions/$target ]]; then cp "$root/fuzz/regressions/$target"/* "$seeds/"; fi
