@@ -8,6 +8,7 @@
 #include <list>
 #include <sstream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "app/engine_dispatch.h"
@@ -209,6 +210,13 @@ std::optional<std::string> write_witness(const batch_options& options,
   return path;
 }
 
+// After a check that the memory bound stopped: the engines' kept work goes and the
+// allocator hands its free pages back, so that the next check starts under the bound.
+void release_memory(engine_dispatch& engines) {
+  engines.forget_circuit();
+  malloc_trim(0);
+}
+
 // One circuit of the run: options.file.
 int run_file(const batch_options& options, std::ostream& out, std::ostream& messages) {
   shell_seam seam;
@@ -274,6 +282,8 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                                       std::chrono::duration<double>(*options.time_limit));
       }
       params.max_cases = options.max_cases;
+      params.control.memory_limit = options.memory_limit;
+      params.control.report_limit = options.max_report_size;
       check_result result;
       try {
         result = engines.run(kind, report, automaton, names, k, params);
@@ -284,6 +294,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         return batch_error;
       }
       progress.clear();
+      if (result.stopped_by == stop_reason::memory_limit) release_memory(engines);
       if (!result.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
                  << (result.report_error.empty() ? "unknown reason" : result.report_error)

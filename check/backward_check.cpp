@@ -111,7 +111,8 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
   exploration_clock clock;
   progress_meter progress(params, 1);  // each pass is a whole symbolic image
   bddpp_manager* m = automaton->manager_associe();
-  // Passes are not cases: only the deadline and a stop request end it early.
+  // Passes are not cases: the deadline, a stop request, the memory bound and the report's
+  // size bound end it early.
   run_bounds bounds(params, m);
   const std::string name = automaton->nom_output(output_index);
   const circuit_layout layout = automaton->layout();
@@ -119,7 +120,8 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
 
   // The report is open before the flattening, which can be the longest part of the
   // check: a stop during it still leaves the header and the line that says why.
-  result_report report(rst_path, name, report_text::backtrack);
+  result_report report(rst_path, name, report_text::backtrack, params.control.report_limit);
+  bounds.watch(report);
   const bdd init = automaton->bdd_etat_init();
   bool covered = false;  // as of the last pass written
   // The flattening, then the passes; a stop returns at once. The first pass is the
@@ -138,6 +140,7 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
       covered = check_backward_initial_state(m, init, set) != 0;
     };
     write_pass(1);
+    progress.pass(1);
 
     std::vector<preimage_relation::latch> latches;
     std::vector<long> exchange(static_cast<size_t>(variables));
@@ -165,7 +168,7 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
       }
       set = m->Bdd_or(step, previous);
       write_pass(pass);
-      progress.tick(pass, 0);
+      progress.pass(pass);
       // What the pass built and no handle holds goes once the node map has doubled,
       // so that a long fixpoint keeps only its sets and equations.
       collector.collect_if_grown(*m);
