@@ -8,7 +8,6 @@
 #include <list>
 #include <sstream>
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include "app/engine_dispatch.h"
@@ -16,6 +15,7 @@
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
+#include "automaton/memory_meter.h"
 #include "automaton/property_target.h"
 #include "blif/blif_read.h"
 #include "check/check_facts.h"
@@ -214,7 +214,7 @@ std::optional<std::string> write_witness(const batch_options& options,
 // allocator hands its free pages back, so that the next check starts under the bound.
 void release_memory(engine_dispatch& engines) {
   engines.forget_circuit();
-  malloc_trim(0);
+  return_free_memory();
 }
 
 // One circuit of the run: options.file.

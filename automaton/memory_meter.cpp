@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -49,3 +50,9 @@ std::uint64_t physical_memory_bytes() {
 }
 
 std::uint64_t default_memory_limit() { return physical_memory_bytes() / 4 * 3; }
+
+void return_free_memory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}

@@ -19,3 +19,8 @@ std::uint64_t physical_memory_bytes();
 // A memory bound that leaves the machine usable: three quarters of its physical memory
 // (0, no bound, where that is unknown).
 std::uint64_t default_memory_limit();
+
+// Hands the allocator's free pages back to the system, so that the resident memory falls
+// after a large run has freed what it held (the allocator keeps them otherwise): a run
+// that follows one the memory bound stopped then starts under the bound.
+void return_free_memory();

@@ -70,6 +70,10 @@ class run_bounds {
 
   // The report whose size bound ends the check once it is reached.
   void watch(const result_report& report) { report_ = &report; }
+  // Ends the check for a text that would take its report past the size bound.
+  void end_by_report() {
+    if (!stopped_) end_by(stop_reason::report_size_limit);
+  }
 
   // Polled after each case block, `cases` counting the blocks written so far.
   bool stop_after_case(long cases) {

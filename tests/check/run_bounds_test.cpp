@@ -24,7 +24,8 @@ const char* const counter =
     ".names s0 s1 top\n11 1\n.end\n";
 
 // `memory_held`: a bound below what any process holds. `report_header`: a bound the
-// report's header alone reaches; `report_first_case`: one its first case block reaches.
+// report's header alone reaches; `report_first_case`: one its first case block reaches;
+// `report_first_pass`: one the backward check's second pass would go past.
 enum class bound {
   past_deadline,
   stop_request,
@@ -33,7 +34,8 @@ enum class bound {
   ten_cases,
   memory_held,
   report_header,
-  report_first_case
+  report_first_case,
+  report_first_pass
 };
 
 struct bound_case {
@@ -104,7 +106,12 @@ const std::vector<bound_case> bound_cases = {
      {"-----------------------------------------------", "STOPPED BY THE REPORT SIZE LIMIT",
       "EXPLORATION TERMINATED IN # SECONDS, COVERING 3 REAL STATES:",
       "   ==> FINDING 1 GOOD CASES... "}},
-    {"report_full_after_a_pass", check_kind::backward_always_false, bound::report_header,
+    // A pass whose text would go past the bound is left out: a set's text can be larger
+    // than any disk.
+    {"report_full_before_a_pass", check_kind::backward_always_false, bound::report_header,
+     verdict_kind::unknown, stop_reason::report_size_limit, 0,
+     {"", "STOPPED BY THE REPORT SIZE LIMIT"}},
+    {"report_full_after_a_pass", check_kind::backward_always_false, bound::report_first_pass,
      verdict_kind::unknown, stop_reason::report_size_limit, 1,
      {"PASS 1: Property= s0 . s1", "STOPPED BY THE REPORT SIZE LIMIT"}},
     // A limit the check never reaches changes nothing.
@@ -146,6 +153,8 @@ TEST_P(bounded_check, answers_and_reports_as_expected) {
   // The header "CHECK PROPERTY: top ...", 40 to 60 bytes, stays under it; a case block
   // ("PATH: 1" and its lines) does not.
   if (c.limit == bound::report_first_case) params.control.report_limit = 70;
+  // The backward header (61 bytes) and the first pass line fit; the second pass does not.
+  if (c.limit == bound::report_first_pass) params.control.report_limit = 90;
   const std::string rst =
       (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + "." + std::to_string(getpid()) + ".rst")).string();
   const check_result result =
