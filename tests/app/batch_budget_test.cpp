@@ -112,9 +112,9 @@ TEST_P(BatchBudget, EndsPromptlyWithTheReasonInTheReport) {
                                                                 : deep_counter_blif());
   std::vector<std::string> args = {"-q", "--no-progress", "--engine", c.engine, "-c", c.check};
   if (c.by == stop::time_limit) args.insert(args.end(), {"--time-limit", "1"});
-  // Well above what the program holds when it starts (under the sanitizers too), reached
-  // within seconds by a check that grows.
-  if (c.by == stop::memory_limit) args.insert(args.end(), {"--memory-limit", "300M"});
+  // Above what the program holds when it starts, reached within seconds by a check that
+  // grows (a program that starts above it stops the same way, at its first poll).
+  if (c.by == stop::memory_limit) args.insert(args.end(), {"--memory-limit", "200M"});
   args.push_back("c.blif");
 
   const auto start = std::chrono::steady_clock::now();
