@@ -55,4 +55,6 @@ void return_free_memory() {
 #ifdef __GLIBC__
   malloc_trim(0);
 #endif
+  // The next poll reads the fallen figure, not the one kept from before.
+  ever_read.store(false, std::memory_order_release);
 }
