@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/byte_size.h"
 #include "app/verdicts.h"
 #include "app/version.h"
 #include "check/check_facts.h"
@@ -27,6 +28,7 @@ constexpr option_spec option_table[] = {
     {'\0', "max-cases", true},     {'\0', "vcd", true},         {'\0', "engine", true},
     {'\0', "trace-inputs", false},
     {'\0', "aiger-witness", true},
+    {'\0', "memory-limit", true},  {'\0', "max-report-size", true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -99,6 +101,12 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
     if (!digits || n <= 0 || errno == ERANGE)
       return "the case limit must be a positive whole number, not '" + value + "'";
     opts.max_cases = n;
+  } else if (name == "memory-limit" || name == "max-report-size") {
+    const std::optional<std::uint64_t> bytes = parse_byte_size(value);
+    if (!bytes)
+      return "the " + std::string(name == "memory-limit" ? "memory limit" : "report size limit") +
+             " must be a positive size such as 512M, 2G or 1024k, not '" + value + "'";
+    (name == "memory-limit" ? opts.memory_limit : opts.max_report_size) = *bytes;
   } else if (name == "help") {
     if (result.request == batch_request::run) result.request = batch_request::help;
   } else if (name == "version") {
@@ -257,9 +265,19 @@ std::string batch_help_text() {
              "        Stop each check after its N-th case (bad case of an always check,\n"
              "        good case of an exists check); the report's summary counts the\n"
              "        cases written. The backward check has passes, not cases.\n"
+             "    --memory-limit SIZE\n"
+             "        Stop a check once the program holds SIZE of memory (its resident\n"
+             "        set, read every few milliseconds). SIZE is a number of bytes with\n"
+             "        an optional unit k, M, G or T (powers of 1024): 512M, 2G, 1024k.\n"
+             "    --max-report-size SIZE\n"
+             "        Stop a check once its report has reached SIZE; the report keeps\n"
+             "        the case that reached it and its closing lines. A pass of the\n"
+             "        backward check that would go past SIZE is left out.\n"
              "        A check that a limit stops before its verdict is known answers\n"
              "        \"unknown\"; one stopped after a case has its verdict, since the\n"
-             "        case decides it. The report then says which limit stopped it.\n"
+             "        case decides it. The report then says which limit stopped it\n"
+             "        (STOPPED BY THE TIME LIMIT, ... THE MEMORY LIMIT, ... THE REPORT\n"
+             "        SIZE LIMIT).\n"
              "    --engine ENGINE\n"
              "        Answer the checks with ENGINE:\n") +
          engine_help_lines() +
@@ -281,7 +299,10 @@ std::string batch_help_text() {
              "        clock per step, every input and every signal that no table\n"
              "        defines with the value 0 or 1 chosen inside the step's condition,\n"
              "        every latch and every output as the circuit computes them from\n"
-             "        those values. The backward check, whose report holds passes, gets\n"
+             "        those values. Step k starts at time 10k with the clock low: the\n"
+             "        inputs and the outputs change then; the clock rises at 10k+5 and\n"
+             "        the latches take their next values at that rising edge, as\n"
+             "        flip-flops do. The backward check, whose report holds passes, gets\n"
              "        the shortest run that the symbolic engine (or the SAT engine)\n"
              "        finds for the same property. With --json, the member witness\n"
              "        names the file (null when none was written).\n"
@@ -329,7 +350,8 @@ std::string batch_help_text() {
              "        output, or a report not written in full (disk full, I/O error;\n"
              "        the message gives the system's reason)\n"
              "    3   no property fails and no error, but at least one verdict is\n"
-             "        unknown because a limit stopped its check\n"
+             "        unknown because a limit (time, memory, report size, cases)\n"
+             "        stopped its check\n"
              "    130, 143  interrupted by SIGINT or SIGTERM\n"
              "\n"
              "VERSION\n"

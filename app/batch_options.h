@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ struct batch_options {
   bool progress = true;              // the progress line, when the error stream is a terminal
   std::optional<double> time_limit;  // seconds allowed to each check
   long max_cases = 0;                // a check ends after this many case blocks; 0: no limit
+  std::uint64_t memory_limit = 0;    // bytes the process may hold during a check; 0: no limit
+  std::uint64_t max_report_size = 0; // bytes a report may reach; 0: no limit
   // Set (from a signal handler) to stop the running check and the run.
   const std::atomic<bool>* stop = nullptr;
   // The progress line shows when the error stream is a terminal; tests set

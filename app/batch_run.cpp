@@ -16,6 +16,7 @@
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
 #include "automaton/b_automaton.h"
+#include "automaton/memory_meter.h"
 #include "automaton/property_target.h"
 #include "blif/blif_read.h"
 #include "check/check_facts.h"
@@ -212,6 +213,7 @@ std::optional<std::string> write_witness(const batch_options& options,
   return path;
 }
 
+<<<<<<< HEAD
 // Writes the run of a failing always-false check of a circuit read from an AIGER file in the
 // competition's witness format; false after a message.
 bool write_aiger_witness(const batch_options& options, const loaded_circuit& circuit,
@@ -240,6 +242,14 @@ bool write_aiger_witness(const batch_options& options, const loaded_circuit& cir
     return false;
   }
   return true;
+}
+
+// After a check that the memory bound stopped: the engines' kept work goes and the
+// allocator hands its free pages back, so that the next check starts under the bound.
+void release_memory(engine_dispatch& engines) {
+  engines.forget_circuit();
+  return_free_memory();
+>>>>>>> limits
 }
 
 // One circuit of the run: options.file.
@@ -307,6 +317,8 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
                                       std::chrono::duration<double>(*options.time_limit));
       }
       params.max_cases = options.max_cases;
+      params.control.memory_limit = options.memory_limit;
+      params.control.report_limit = options.max_report_size;
       check_result result;
       try {
         result = engines.run(kind, report, automaton, names, k, params);
@@ -317,6 +329,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         return batch_error;
       }
       progress.clear();
+      if (result.stopped_by == stop_reason::memory_limit) release_memory(engines);
       if (!result.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
                  << (result.report_error.empty() ? "unknown reason" : result.report_error)

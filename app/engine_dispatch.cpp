@@ -65,10 +65,12 @@ check_result engine_dispatch::run_engine(check_kind kind, const std::string& rst
   exploration_clock clock;
   const property_kind property = facts_of(kind).property;
   engine_report report(rst_path, **netlist_, output_index, property,
-                       kind == check_kind::backward_always_false);
+                       kind == check_kind::backward_always_false, control.report_limit);
   check_result answer = chosen_->check(output_index, property, control);
   answer.seconds = clock.seconds();
   answer.report_written =
       report.write(**netlist_, answer, clock.whole_seconds(), &answer.report_error);
+  if (report.full() && answer.stopped_by == stop_reason::none)
+    answer.stop(stop_reason::report_size_limit);
   return answer;
 }

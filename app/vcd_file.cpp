@@ -76,18 +76,31 @@ void write_vcd(std::ostream& out, const std::string& circuit, const trace_signal
   out << "$upscope $end\n";
   out << "$upscope $end\n$enddefinitions $end\n";
 
+  // Inputs and outputs change at a period's start, latches at its rising edge.
+  const std::size_t latches_begin = signals.inputs.size() + signals.free.size();
+  const std::size_t latches_end = latches_begin + signals.latches.size();
+  auto is_latch = [&](std::size_t s) { return s >= latches_begin && s < latches_end; };
   std::vector<std::int8_t> shown;
   for (std::size_t k = 0; k < trace.steps.size(); ++k) {
-    const std::vector<std::int8_t> values = step_values(trace.steps[k], signals);
+    std::vector<std::int8_t> values = step_values(trace.steps[k], signals);
     out << '#' << 10 * k << '\n';
     if (k == 0) out << "$dumpvars\n";
     out << '0' << identifier(0) << '\n';
     for (std::size_t s = 0; s < values.size(); ++s) {
-      if (k == 0 || values[s] != shown[s]) out << value_char(values[s]) << identifier(s + 1) << '\n';
+      if (k == 0 || (!is_latch(s) && values[s] != shown[s]))
+        out << value_char(values[s]) << identifier(s + 1) << '\n';
     }
     if (k == 0) out << "$end\n";
-    shown = values;
     out << '#' << 10 * k + 5 << "\n1" << identifier(0) << '\n';
+    // The state the step leads to, loaded at this edge; the last step's is not in the run.
+    if (k + 1 < trace.steps.size()) {
+      const std::vector<std::int8_t> next = step_values(trace.steps[k + 1], signals);
+      for (std::size_t s = latches_begin; s < latches_end; ++s) {
+        if (next[s] != values[s]) out << value_char(next[s]) << identifier(s + 1) << '\n';
+        values[s] = next[s];
+      }
+    }
+    shown = std::move(values);
   }
   out << '#' << 10 * trace.steps.size() << "\n0" << identifier(0) << '\n';
 }

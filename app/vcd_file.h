@@ -23,9 +23,12 @@ trace_signals trace_signals_of(const sequential_netlist& netlist);
 
 // Writes `trace` as one module named after `circuit` (characters other than
 // letters and digits become "_") with a clock and three scopes,
-// inputs (the free signals after the primary inputs), latches and outputs. Step k is shown from time 10k: its state, its
-// inputs and the outputs they give, with the clock low; the clock rises at
-// 10k + 5, and the next state shows from 10(k+1). A signal without a value is x.
+// inputs (the free signals after the primary inputs), latches and outputs. Step k
+// starts at time 10k with the clock low: its inputs, and the outputs that they and its
+// state give, change then. The clock rises at 10k + 5 and the latches take the next
+// state at that edge, as flip-flops do; after the last step they keep their values (the
+// run does not say the next state). Step 0's state shows from time 0. A signal without
+// a value is x.
 void write_vcd(std::ostream& out, const std::string& circuit, const trace_signals& signals,
                const circuit_trace& trace);
 

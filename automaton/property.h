@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "automaton/memory_meter.h"
 #include "automaton/trace.h"
 
 // The four questions over reachable transitions (a transition is a reachable
@@ -29,21 +30,6 @@ struct run_progress {
   std::atomic<long> passes{0};
   std::atomic<long> nodes{0};
   std::atomic<long> frame{0};
-};
-
-// Bounds and stop request shared by every engine and check. A run polls
-// should_stop() at a steady pace and ends with verdict unknown when it is true.
-struct run_control {
-  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-  const std::atomic<bool>* stop = nullptr;  // set from a signal handler or the window
-  // Bytes of memory the process may hold, and bytes a report may reach; 0 for no bound.
-  std::uint64_t memory_limit = 0;
-  std::uint64_t report_limit = 0;
-  run_progress* progress = nullptr;  // counts for a window to show; may be null
-  bool should_stop() const {
-    return (stop != nullptr && stop->load(std::memory_order_relaxed)) ||
-           std::chrono::steady_clock::now() >= deadline;
-  }
 };
 
 // Why a run ended before it had its answer, or had no answer at all.
@@ -88,6 +74,42 @@ inline std::string stop_text(stop_reason reason, const std::string& detail = {})
   }
   return {};
 }
+
+// Bounds and stop request shared by every engine and check. A run polls
+// should_stop() at a steady pace and ends with verdict unknown when it is true; stop_due()
+// says which bound ended it, the same way for every engine.
+struct run_control {
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  const std::atomic<bool>* stop = nullptr;  // set from a signal handler or the window
+  // Bytes of memory the process may hold, and bytes a report may reach; 0 for no bound.
+  std::uint64_t memory_limit = 0;
+  std::uint64_t report_limit = 0;
+  run_progress* progress = nullptr;  // counts for a window to show; may be null
+
+  // The bound that ends the run now: a stop request (interrupted), the deadline
+  // (time_limit) or the memory the process holds (memory_limit, read at most every few
+  // milliseconds); none while the run may go on.
+  stop_reason stop_due() const {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) return stop_reason::interrupted;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return stop_reason::time_limit;
+    if (memory_limit != 0 && recent_resident_bytes(now) >= memory_limit)
+      return stop_reason::memory_limit;
+    return stop_reason::none;
+  }
+  bool should_stop() const { return stop_due() != stop_reason::none; }
+  // What a run that saw should_stop() names as its stop: the bound due now, or the deadline
+  // when the memory read since has gone back under its bound.
+  stop_reason stop_cause() const {
+    const stop_reason due = stop_due();
+    return due == stop_reason::none ? stop_reason::time_limit : due;
+  }
+
+  // Stores one count of the run's progress, when a window asked for them.
+  void note(std::atomic<long> run_progress::*counter, long value) const {
+    if (progress != nullptr) (progress->*counter).store(value, std::memory_order_relaxed);
+  }
+};
 
 // What one check answered, whichever engine ran it. A run stopped early may still have
 // decided by a case found before it stopped: the verdict is then known, `stopped_by`

@@ -2,6 +2,7 @@
 // which the output can become 1 grows pass after pass until it stops growing
 // or covers the initial state.
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -77,13 +78,16 @@ class flattened_equations {
 
 // The set as Print_debug_bdd writes it: the cubes that Bdd_satisfy peels off it one after the
 // other, joined by " + ", each with " . " and "!"; "0" for the empty set. Each cube is written
-// as it is found, from its path, without a cover list or a literal array.
-void write_sum_of_cubes(bddpp_manager* m, const bdd& set, std::ostream& os) {
+// as it is found, from its path, without a cover list or a literal array. A set can have more
+// cubes than any disk holds: the text stops once it passes `most` bytes (0: no bound), and
+// the function then returns false.
+bool write_sum_of_cubes(bddpp_manager* m, const bdd& set, std::ostream& os, std::uint64_t most) {
   if (m->Bdd_is_zero_tautologic(set)) {
     os << '0';
-    return;
+    return true;
   }
   std::string text;
+  std::uint64_t written = 0;
   for (bdd rest = set; !m->Bdd_is_zero_tautologic(rest);) {
     const bdd cube = m->Bdd_satisfy(rest);
     rest = m->Bdd_and(rest, m->Bdd_not(cube));
@@ -91,7 +95,10 @@ void write_sum_of_cubes(bddpp_manager* m, const bdd& set, std::ostream& os) {
     text.clear();
     Append_cube_text(cube, " . ", "!", "", text);
     os << text;
+    written += text.size() + 3;
+    if (most != 0 && written > most) return false;
   }
+  return true;
 }
 
 // Clusters of a few latches: the sets of a fixpoint read the current state and the inputs
@@ -111,7 +118,8 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
   exploration_clock clock;
   progress_meter progress(params, 1);  // each pass is a whole symbolic image
   bddpp_manager* m = automaton->manager_associe();
-  // Passes are not cases: only the deadline and a stop request end it early.
+  // Passes are not cases: the deadline, a stop request, the memory bound and the report's
+  // size bound end it early.
   run_bounds bounds(params, m);
   const std::string name = automaton->nom_output(output_index);
   const circuit_layout layout = automaton->layout();
@@ -119,7 +127,8 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
 
   // The report is open before the flattening, which can be the longest part of the
   // check: a stop during it still leaves the header and the line that says why.
-  result_report report(rst_path, name, report_text::backtrack);
+  result_report report(rst_path, name, report_text::backtrack, params.control.report_limit);
+  bounds.watch(report);
   const bdd init = automaton->bdd_etat_init();
   bool covered = false;  // as of the last pass written
   // The flattening, then the passes; a stop returns at once. The first pass is the
@@ -128,16 +137,29 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
     const automaton_netlist netlist(*automaton);
     flattened_equations flat(*netlist);
     bdd set = flat.function_of(layout.output_var(output_index));
+    // The room left for a pass's text under the report's size bound; 0 for no bound.
+    auto room = [&]() -> std::uint64_t {
+      const std::uint64_t limit = params.control.report_limit;
+      if (limit == 0) return 0;
+      return report.size() < limit ? limit - report.size() : 1;
+    };
+    // False, with the check stopped, when the pass's text would take the report past its
+    // size bound: that pass is left out.
     auto write_pass = [&](long pass) {
       // The set's text is made whole before it is written: a pass stopped while it
       // is made leaves no line.
       std::ostringstream text;
-      write_sum_of_cubes(m, set, text);
+      if (!write_sum_of_cubes(m, set, text, room())) {
+        bounds.end_by_report();
+        return false;
+      }
       write_pass_line(report, pass, text.str());
       result.passes = pass;
       covered = check_backward_initial_state(m, init, set) != 0;
+      return true;
     };
-    write_pass(1);
+    if (!write_pass(1)) return;
+    progress.pass(1);
 
     std::vector<preimage_relation::latch> latches;
     std::vector<long> exchange(static_cast<size_t>(variables));
@@ -164,8 +186,8 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
           step = m->Bdd_compose(step, l.next_var, l.function);
       }
       set = m->Bdd_or(step, previous);
-      write_pass(pass);
-      progress.tick(pass, 0);
+      if (!write_pass(pass)) return;
+      progress.pass(pass);
       // What the pass built and no handle holds goes once the node map has doubled,
       // so that a long fixpoint keeps only its sets and equations.
       collector.collect_if_grown(*m);

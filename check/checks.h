@@ -22,9 +22,10 @@
 // how many cases (passes, for the backward check) and states the check counted,
 // how long it ran and whether the result file really holds this report. When `report_written` is
 // false, `report_error` gives the system's reason and the caller must not send the user to that
-// file. A check bounded by its check_params (a deadline, a stop request, a case limit) ends early;
-// its verdict is unknown unless a case found before the stop already decides it; the result says
-// what stopped it (stop_reason::time_limit, case_limit or interrupted).
+// file. A check bounded by its check_params (a deadline, a stop request, the memory bound, a case
+// limit, the report's size bound) ends early; its verdict is unknown unless a case found before
+// the stop already decides it; the result says what stopped it (stop_reason::time_limit,
+// memory_limit, case_limit, report_size_limit or interrupted).
 #pragma once
 
 #include <chrono>
@@ -60,7 +61,9 @@ struct check_progress {
 // the exploration once `interval` has passed since the start or since the last
 // call; with a zero interval it is called after every explored state or pass.
 // `control` bounds the run: the checks poll it between states and after each
-// case block, and stop when its deadline has passed or its stop flag is set.
+// case block, and stop when its deadline has passed, its stop flag is set, the
+// process holds its memory bound or the report has reached its size bound; they
+// keep their counts in its `progress` when set.
 // `max_cases`, when positive, ends a check after its N-th case block.
 struct check_params {
   std::function<void(const check_progress&)> on_progress;

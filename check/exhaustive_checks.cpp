@@ -132,10 +132,11 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
   path_case_texts case_texts;
   bddpp_manager* m = automaton->manager_associe();
   const std::string name = automaton->nom_output(output_index);
-  result_report report(rst_path, name, property.text);
+  result_report report(rst_path, name, property.text, params.control.report_limit);
   exploration_clock clock;
   progress_meter progress(params);
   run_bounds bounds(params, m);
+  bounds.watch(report);
 
   concrete_stepper stepper(automaton, m);
   const long output_var = m->Index_var_by_name(name);
@@ -192,7 +193,7 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
       if (bounds.stopped()) break;
       if (!bounds.interruptible([&] { stepper.expand(state, input_cube, on_transition); })) break;
     }
-    progress.tick(extensions, static_cast<long>(queue.size()));
+    progress.tick(extensions, static_cast<long>(queue.size()), result.cases);
   }
 
   result.seconds = clock.seconds();

@@ -255,10 +255,11 @@ check_result forward_check(const forward_property& property, const std::string& 
   b_autom_literal_cases cases;
 
   const std::string name = automaton->nom_output(output_index);
-  result_report report(rst_path, name, property.text);
+  result_report report(rst_path, name, property.text, params.control.report_limit);
   exploration_clock clock;
   progress_meter progress(params);
   run_bounds bounds(params, m);
+  bounds.watch(report);
 
   const bdd output_var = m->Bdd_var_by_name(name);
   const long output_index_var = m->Bdd_if_index(output_var);
@@ -360,7 +361,7 @@ check_result forward_check(const forward_property& property, const std::string& 
       }
       ++states;
     }
-    progress.tick(states, static_cast<long>(queue.size()));
+    progress.tick(states, static_cast<long>(queue.size()), stats.cases);
   }
 
   stats.seconds = clock.seconds();

@@ -1,9 +1,11 @@
-// Internal: when a check ends before it has explored everything (its deadline,
-// a stop request, its case limit), and what its result then says.
+// Internal: when a check ends before it has explored everything (its deadline, a stop
+// request, the memory bound, its case limit, the size bound of its report), and what its
+// result then says.
 #pragma once
 
 #include "bdd/bdd.h"
 #include "check/checks.h"
+#include "report/result_report.h"
 
 class run_bounds {
  public:
@@ -32,7 +34,8 @@ class run_bounds {
       part();
     } catch (const bdd_interrupted&) {
       armed_ = false;
-      stop();
+      // The poll saw a bound: a memory reading that has eased since still ends the check.
+      if (!stop()) end_by(params_.control.stop_cause());
       return false;
     }
     armed_ = false;
@@ -56,13 +59,20 @@ class run_bounds {
   // Polled between states: true once the check must end.
   bool stop() {
     if (stopped_) return true;
-    const run_control& control = params_.control;
-    if (control.stop != nullptr && control.stop->load(std::memory_order_relaxed)) {
-      end_by(stop_reason::interrupted);
-    } else if (control.should_stop()) {
-      end_by(stop_reason::time_limit);
+    if (report_ != nullptr && report_->full()) {
+      end_by(stop_reason::report_size_limit);
+      return true;
     }
+    const stop_reason due = params_.control.stop_due();
+    if (due != stop_reason::none) end_by(due);
     return stopped_;
+  }
+
+  // The report whose size bound ends the check once it is reached.
+  void watch(const result_report& report) { report_ = &report; }
+  // Ends the check for a text that would take its report past the size bound.
+  void end_by_report() {
+    if (!stopped_) end_by(stop_reason::report_size_limit);
   }
 
   // Polled after each case block, `cases` counting the blocks written so far.
@@ -89,6 +99,7 @@ class run_bounds {
 
   const check_params& params_;
   bddpp_manager* manager_;
+  const result_report* report_ = nullptr;
   bool armed_ = false;  // inside interruptible()
   bool held_ = false;   // inside whole()
   bool stopped_ = false;

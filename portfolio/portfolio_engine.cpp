@@ -41,8 +41,7 @@ check_result portfolio_engine::check(int output_index, property_kind kind,
       return answer;
     }
     if (control.should_stop()) {
-      answer.stop(control.stop != nullptr && control.stop->load() ? stop_reason::interrupted
-                                                                  : stop_reason::time_limit);
+      answer.stop(control.stop_cause());
       answer.states = states;
       answer.engine = "symbolic";
       return answer;

@@ -44,6 +44,7 @@ bool report_file_buffer::open(const std::string& path) {
   }
   last_written_ = '\n';
   ends_interrupted_ = false;
+  handed_ = 0;
   std::lock_guard<std::mutex> lock(open_reports_mutex);
   open_reports.push_back(this);
   return true;
@@ -67,6 +68,7 @@ bool report_file_buffer::write_out() {
   std::lock_guard<std::mutex> lock(open_reports_mutex);
   const char* next = pbase();
   const char* end = pptr();
+  handed_ += static_cast<std::uint64_t>(end - next);
   setp(buffer_.get(), buffer_.get() + buffer_size);
   committed_.store(0, std::memory_order_relaxed);
   // A sealed report already ends with INTERRUPTED: the program is ending.

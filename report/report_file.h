@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -20,6 +21,8 @@ class report_file_buffer : public std::streambuf {
   // Writes what is left and closes; true when every byte reached the file.
   bool close();
   bool is_open() const { return fd_ >= 0; }
+  // Bytes put into the report so far: those handed to the file and those still buffered.
+  std::uint64_t size() const { return handed_ + static_cast<std::uint64_t>(pptr() - pbase()); }
   // Empty while every open and write succeeded; otherwise the system's reason.
   const std::string& error() const { return error_; }
   // Marks the text put so far as whole lines: seal_open_reports writes up to here.
@@ -40,6 +43,7 @@ class report_file_buffer : public std::streambuf {
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;  // left uninitialised: a report often writes a few lines
   std::string error_;
+  std::uint64_t handed_ = 0;  // bytes written out (or dropped after a failure) since open
   std::atomic<std::size_t> committed_{0};  // bytes of whole lines at the buffer's start
   char last_written_ = '\n';             // the last byte that reached the file
   bool ends_interrupted_ = false;          // the file already ends with INTERRUPTED

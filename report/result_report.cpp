@@ -25,8 +25,8 @@ long long coarse_milliseconds() {
 }  // namespace
 
 result_report::result_report(const std::string& path_, const std::string& output_name,
-                             const char* property_text)
-    : path(path_), file(&buffer), last_flush_ms(coarse_milliseconds()) {
+                             const char* property_text, std::uint64_t limit)
+    : path(path_), file(&buffer), last_flush_ms(coarse_milliseconds()), limit_(limit) {
   buffer.open(path);
   file << "CHECK PROPERTY: " << output_name << property_text;
   end_line();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -17,8 +18,9 @@ class result_report {
  public:
   // Opens `path` for writing, discarding what it held, and writes the header
   // "CHECK PROPERTY: <output><property_text>" and an empty line.
+  // `limit`, when not 0, is the size in bytes at which the report counts as full.
   result_report(const std::string& path, const std::string& output_name,
-                const char* property_text);
+                const char* property_text, std::uint64_t limit = 0);
 
   result_report(const result_report&) = delete;
   result_report& operator=(const result_report&) = delete;
@@ -35,6 +37,10 @@ class result_report {
   // lines ("INTERRUPTED") or before them ("STOPPED BY THE TIME LIMIT": any other
   // reason in capitals); nothing for stop_reason::none.
   void stop_line(stop_reason reason, const std::string& detail = {});
+  // True once the report has reached its size limit: the check writing it stops at its
+  // next poll, so a report ends at most one case block and its closing lines past it.
+  bool full() const { return limit_ != 0 && buffer.size() >= limit_; }
+  std::uint64_t size() const { return buffer.size(); }
   // True when the whole report reached the file.
   bool finish();
   // The system's reason when finish() is false.
@@ -44,7 +50,8 @@ class result_report {
   std::string path;
   report_file_buffer buffer;
   std::ostream file;
-  long long last_flush_ms;  // coarse_milliseconds() at the last flush
+  long long last_flush_ms;
+  std::uint64_t limit_;  // coarse_milliseconds() at the last flush
 };
 
 // Wall time of an exploration, read in milliseconds.

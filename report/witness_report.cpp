@@ -66,32 +66,46 @@ std::string witness_step_line(const sequential_netlist& netlist, const trace_ste
 
 namespace {
 
+// The result as its closing lines tell it: a run that took the report to its size limit
+// says so, its verdict kept.
+const check_result& as_closed(const result_report& report, const check_result& result,
+                              check_result& limited) {
+  if (!report.full() || result.stopped_by != stop_reason::none) return result;
+  limited = result;
+  limited.stop(stop_reason::report_size_limit);
+  return limited;
+}
+
 bool write_witness_body(result_report& report, const sequential_netlist& netlist, property_kind kind,
                         const check_result& result, long seconds, std::string* error) {
   if (result.witness) write_path(report, netlist, *result.witness);
   const bool exists = kind == property_kind::exists_true || kind == property_kind::exists_false;
-  close_path_layout(report, result, seconds, exists, false);
+  check_result limited;
+  close_path_layout(report, as_closed(report, result, limited), seconds, exists, false);
   return finish(report, error);
 }
 
 bool write_backtrack_body(result_report& report, const sequential_netlist& netlist, const check_result& result,
                           std::string* error) {
   if (result.witness) write_path(report, netlist, *result.witness);
-  close_backward_layout(report, result);
+  check_result limited;
+  close_backward_layout(report, as_closed(report, result, limited));
   return finish(report, error);
 }
 
 }  // namespace
 
 engine_report::engine_report(const std::string& path, const sequential_netlist& netlist, int output_index,
-                             property_kind kind, bool backtrack)
+                             property_kind kind, bool backtrack, std::uint64_t limit)
     : report_(std::make_unique<result_report>(
           path, netlist.output_name(output_index),
-          backtrack ? report_text::backtrack : report_text::property_title(kind))),
+          backtrack ? report_text::backtrack : report_text::property_title(kind), limit)),
       kind_(kind),
       backtrack_(backtrack) {}
 
 engine_report::~engine_report() = default;
+
+bool engine_report::full() const { return report_->full(); }
 
 bool engine_report::write(const sequential_netlist& netlist, const check_result& result, long seconds,
                           std::string* error) {

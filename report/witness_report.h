@@ -21,6 +21,7 @@
 // before the stop counts the states found until then.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,8 +36,10 @@ class result_report;
 class engine_report {
  public:
   // `backtrack`: the backward check's header and closing line, for `kind` always-false.
+  // `limit`, when not 0, is the report's size bound: a run that reaches it is written
+  // whole, then the stop line STOPPED BY THE REPORT SIZE LIMIT, its verdict kept.
   engine_report(const std::string& path, const sequential_netlist& netlist, int output_index,
-                property_kind kind, bool backtrack);
+                property_kind kind, bool backtrack, std::uint64_t limit = 0);
   ~engine_report();
   engine_report(const engine_report&) = delete;
   engine_report& operator=(const engine_report&) = delete;
@@ -45,6 +48,8 @@ class engine_report {
   // summary counts result.cases, the run's one case when it has a run.
   bool write(const sequential_netlist& netlist, const check_result& result, long seconds,
              std::string* error = nullptr);
+  // True once what is written has reached the size bound.
+  bool full() const;
 
  private:
   std::unique_ptr<result_report> report_;

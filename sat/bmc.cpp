@@ -28,6 +28,7 @@ void bmc::unroll_to(int depth) {
       }
     }
     frames.push_back(std::move(lit));
+    terminator.bounds().note(&run_progress::frame, static_cast<long>(f));
     for (const auto& [states, level] : lemma_levels)
       if (level >= static_cast<int>(f)) add_lemma_at(states, static_cast<int>(f));
   }

@@ -30,6 +30,7 @@ class run_terminator : public CaDiCaL::Terminator {
  public:
   explicit run_terminator(const run_control& control) : control(control) {}
   bool terminate() override { return control.should_stop(); }
+  const run_control& bounds() const { return control; }
 
  private:
   const run_control& control;

@@ -84,6 +84,7 @@ void pdr::ensure_frames(int top) {
     }
   }
   counters.frames = static_cast<long>(frames.size()) - 1;
+  terminator.bounds().note(&run_progress::frame, counters.frames);
 }
 
 void pdr::extract(CaDiCaL::Solver& s, std::vector<int>& state, step_values& values) const {

@@ -170,8 +170,7 @@ check_result sat_engine::result_of(const reach_answer& answer, int output_index,
   }
   if (answer.outcome == search_outcome::stopped) {
     // Named as the other engines name their stops.
-    const bool asked = control.stop != nullptr && control.stop->load();
-    result.stop(asked ? stop_reason::interrupted : stop_reason::time_limit);
+    result.stop(control.stop_cause());
     return result;
   }
   const bool found = answer.outcome == search_outcome::found;

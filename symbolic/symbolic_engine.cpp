@@ -35,9 +35,11 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       stopped_by = stop_reason::node_limit;
       return true;
     }
-    if (control == nullptr || !control->should_stop()) return false;
-    const bool stopped = control->stop != nullptr && control->stop->load();
-    stopped_by = stopped ? stop_reason::interrupted : stop_reason::time_limit;
+    if (control == nullptr) return false;
+    control->note(&run_progress::nodes, static_cast<long>(nodes));
+    const stop_reason due = control->stop_due();
+    if (due == stop_reason::none) return false;
+    stopped_by = due;
     return true;
   }
 

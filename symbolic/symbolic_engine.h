@@ -23,7 +23,7 @@ class b_automaton;
 class sequential_netlist;
 
 // An unknown verdict gives its reason in check_result::stopped_by: interrupted
-// (the stop flag), time_limit or node_limit.
+// (the stop flag), time_limit, memory_limit or node_limit.
 struct symbolic_params {
   // Live nodes allowed in the engine's manager; beyond, the verdict is unknown.
   std::size_t node_limit = 8'000'000;

@@ -80,7 +80,7 @@ std::string product_miter(int n) {
 }
 
 enum class circuit { product, deep };
-enum class stop { none, time_limit, sigint, sigterm };
+enum class stop { none, time_limit, memory_limit, sigint, sigterm };
 
 struct budget_case {
   const char* name;
@@ -112,6 +112,9 @@ TEST_P(BatchBudget, EndsPromptlyWithTheReasonInTheReport) {
                                                                 : deep_counter_blif());
   std::vector<std::string> args = {"-q", "--no-progress", "--engine", c.engine, "-c", c.check};
   if (c.by == stop::time_limit) args.insert(args.end(), {"--time-limit", "1"});
+  // Above what the program holds when it starts, reached within seconds by a check that
+  // grows (a program that starts above it stops the same way, at its first poll).
+  if (c.by == stop::memory_limit) args.insert(args.end(), {"--memory-limit", "200M"});
   args.push_back("c.blif");
 
   const auto start = std::chrono::steady_clock::now();
@@ -141,6 +144,8 @@ constexpr const char* limit_af =
     "always-false: output differ always false: UNKNOWN, stopped by the time limit";
 constexpr const char* signal_af =
     "always-false: output differ always false: UNKNOWN, stopped by an interruption";
+constexpr const char* memory_af =
+    "always-false: output differ always false: UNKNOWN, stopped by the memory limit";
 constexpr const char* explicit_summary = "   ==> FINDING 0 BAD CASES... ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -197,7 +202,11 @@ INSTANTIATE_TEST_SUITE_P(
         budget_case{"auto_hands_over_to_sat", circuit::deep, "auto", "always-false",
                     stop::time_limit, 0,
                     "always-false: output stuck always false:    PROPERTY VERIFIED!",
-                    "   ==> FINDING 0 BAD CASES... "}),
+                    "   ==> FINDING 0 BAD CASES... "},
+        // The memory bound, in the step of 2^32 cases that grows by hundreds of megabytes a
+        // second (every engine's poll of the bound is tested in-process, batch_test.cpp).
+        budget_case{"explicit_forward_memory_limit", circuit::product, "explicit", "always-false",
+                    stop::memory_limit, 3, memory_af, explicit_summary}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

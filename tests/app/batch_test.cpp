@@ -16,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "app/byte_size.h"
 #include "app/verdicts.h"
 #include "check/check_facts.h"
 #include "deep_counter.h"
@@ -68,6 +69,10 @@ TEST(BatchOptions, RequestsAndUsageErrors) {
       {{"--report-dir=", "c.blif"}, batch_request::usage_error, "empty report folder"},
       {{"-qx", "c.blif"}, batch_request::usage_error, "unknown option"},
       {{"--engine", "fast", "c.blif"}, batch_request::usage_error, "unknown engine 'fast'"},
+      {{"--memory-limit", "512M", "c.blif"}, batch_request::run, ""},
+      {{"--memory-limit", "0", "c.blif"}, batch_request::usage_error, "the memory limit must be"},
+      {{"--max-report-size=2x", "c.blif"}, batch_request::usage_error,
+       "the report size limit must be"},
   };
   for (const options_case& c : cases) {
     const batch_parse_result r = parse_batch_options(c.args);
@@ -104,9 +109,41 @@ TEST(BatchOptions, ValuesInEveryForm) {
   EXPECT_EQ(c.options.time_limit, std::optional<double>(0.5));
   EXPECT_EQ(c.options.max_cases, 7);
 
+  const batch_parse_result m =
+      parse_batch_options({"--memory-limit", "2G", "--max-report-size=1024k", "c.blif"});
+  ASSERT_EQ(m.request, batch_request::run) << m.error;
+  EXPECT_EQ(m.options.memory_limit, std::uint64_t{2} << 30);
+  EXPECT_EQ(m.options.max_report_size, std::uint64_t{1} << 20);
+
   const batch_parse_result d = parse_batch_options({"c.blif"});
   EXPECT_EQ(d.options.checks, default_batch_checks());
   EXPECT_TRUE(d.options.outputs.empty());
+}
+
+TEST(ByteSize, NumbersWithAUnitOfPowersOf1024) {
+  const std::pair<const char*, std::optional<std::uint64_t>> rows[] = {
+      {"4096", 4096},
+      {"1024k", std::uint64_t{1} << 20},
+      {"512M", std::uint64_t{512} << 20},
+      {"2G", std::uint64_t{2} << 30},
+      {"2g", std::uint64_t{2} << 30},
+      {"1T", std::uint64_t{1} << 40},
+      {"1.5G", std::uint64_t{3} << 29},
+      {"64KiB", std::uint64_t{64} << 10},
+      {"8MB", std::uint64_t{8} << 20},
+      {"", std::nullopt},
+      {"0", std::nullopt},
+      {"0.5", std::nullopt},  // less than a byte
+      {"-1M", std::nullopt},
+      {" 1M", std::nullopt},
+      {"1 M", std::nullopt},
+      {"1e3", std::nullopt},
+      {"M", std::nullopt},
+      {"1.2.3k", std::nullopt},
+      {"3X", std::nullopt},
+      {"99999999999T", std::nullopt},  // past what 64 bits count
+  };
+  for (const auto& [text, bytes] : rows) EXPECT_EQ(parse_byte_size(text), bytes) << text;
 }
 
 TEST(BatchOptions, HelpNamesEveryCheck) {
@@ -407,6 +444,49 @@ TEST_F(BatchRun, TimeLimitGivesUnknownAndStatusThree) {
             std::string::npos);
   EXPECT_EQ(run({"--engine", "symbolic", "--time-limit", "1e-9", "-o", "one", "-c", "exists-true"}),
             batch_all_hold);
+}
+
+// A memory bound below what the program already holds stops every engine at its first poll:
+// the verdict is unknown, the report says why, the status is 3.
+TEST_F(BatchRun, MemoryLimitStopsEveryEngine) {
+  std::ofstream(circuit_) << deep_counter_blif();
+  for (const char* engine : {"explicit", "symbolic", "sat", "auto"}) {
+    for (const char* check : {"always-false", "backtrack"}) {
+      SCOPED_TRACE(std::string(engine) + " " + check);
+      EXPECT_EQ(run({"--engine", engine, "--memory-limit", "1k", "-c", check}), batch_some_unknown);
+      EXPECT_NE(out_.str().find("UNKNOWN, stopped by the memory limit\n"), std::string::npos)
+          << out_.str();
+      EXPECT_NE(check_testing_read(circuit_ + ".rst").find("STOPPED BY THE MEMORY LIMIT\n"),
+                std::string::npos);
+    }
+  }
+}
+
+// A report that reaches its bound stops the check: before any case the verdict is unknown;
+// a case already written (the explicit engine's) or a run already found (an engine's, whose
+// report is written after it) keeps its verdict.
+TEST_F(BatchRun, ReportSizeLimitKeepsADecidedVerdict) {
+  struct row {
+    const char* engine;
+    const char* size;
+    int status;
+    const char* printed;
+  };
+  const row rows[] = {
+      {"explicit", "1", batch_some_unknown,
+       "exists-true: output one exists as true: UNKNOWN, stopped by the report size limit\n"},
+      {"explicit", "60", batch_all_hold, "exists-true: output one exists as true:    PROPERTY VERIFIED!"},
+      {"symbolic", "1", batch_all_hold, "exists-true: output one exists as true:    PROPERTY VERIFIED!"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.engine) + " " + r.size);
+    EXPECT_EQ(run({"--engine", r.engine, "--max-report-size", r.size, "-o", "one", "-c",
+                   "exists-true"}),
+              r.status);
+    EXPECT_EQ(out_.str().rfind(r.printed, 0), 0u) << out_.str();
+    EXPECT_NE(check_testing_read(circuit_ + ".rst").find("STOPPED BY THE REPORT SIZE LIMIT\n"),
+              std::string::npos);
+  }
 }
 
 TEST_F(BatchRun, AutoLeavesACircuitBeyondTheTraversalToTheSatEngine) {

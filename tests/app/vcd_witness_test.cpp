@@ -27,7 +27,9 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
-TEST(VcdFile, ShowsEachStepBeforeItsRisingEdgeAndOnlyChanges) {
+// Inputs and outputs change when a period starts (10k), latches at the clock's rising edge
+// (10k + 5), as flip-flops load; only changes are written.
+TEST(VcdFile, LatchesChangeAtTheRisingEdgeInputsAtThePeriodStart) {
   trace_signals signals{{"a"}, {"s"}, {"y", "u"}, {}};
   circuit_trace trace;
   trace.steps.push_back({{0}, {1}, {1, literal_free}, {}});
@@ -44,8 +46,8 @@ TEST(VcdFile, ShowsEachStepBeforeItsRisingEdgeAndOnlyChanges) {
             "$scope module latches $end\n$var wire 1 # s $end\n$upscope $end\n"
             "$scope module outputs $end\n$var wire 1 $ y $end\n$var wire 1 % u $end\n$upscope $end\n"
             "$upscope $end\n$enddefinitions $end\n"
-            "#0\n$dumpvars\n0!\n1\"\n0#\n1$\nx%\n$end\n#5\n1!\n"
-            "#10\n0!\n1#\n0$\n#15\n1!\n"
+            "#0\n$dumpvars\n0!\n1\"\n0#\n1$\nx%\n$end\n#5\n1!\n1#\n"
+            "#10\n0!\n0$\n#15\n1!\n"
             "#20\n0!\n");
 }
 
@@ -53,8 +55,8 @@ TEST(VcdFile, ShowsEachStepBeforeItsRisingEdgeAndOnlyChanges) {
 // per scope ("inputs", "latches", "outputs").
 using vcd_step = std::map<std::string, std::map<std::string, char>>;
 
-// Reads the files write_vcd writes: each step's values are complete at the
-// clock's rising edge (times 10k + 5).
+// Reads the files write_vcd writes: a step's values are those just before the clock's
+// rising edge (time 10k + 5), where the latches then take the next state.
 std::vector<vcd_step> read_vcd(const std::string& text) {
   std::map<std::string, std::pair<std::string, std::string>> vars;  // id -> scope, name
   std::vector<vcd_step> steps;

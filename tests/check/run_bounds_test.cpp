@@ -1,5 +1,6 @@
-// Checks bounded by a deadline, a stop request or a case limit: the verdict
-// they give, the cases they count and the last lines of their reports.
+// Checks bounded by a deadline, a stop request, a case limit, the memory bound or the
+// report's size bound: the verdict they give, the cases they count and the last lines of
+// their reports.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,7 +23,20 @@ const char* const counter =
     ".names en s0 n0\n10 1\n01 1\n.names en s0 s1 n1\n110 1\n0-1 1\n-01 1\n"
     ".names s0 s1 top\n11 1\n.end\n";
 
-enum class bound { past_deadline, stop_request, one_case, two_cases, ten_cases };
+// `memory_held`: a bound below what any process holds. `report_header`: a bound the
+// report's header alone reaches; `report_first_case`: one its first case block reaches;
+// `report_first_pass`: one the backward check's second pass would go past.
+enum class bound {
+  past_deadline,
+  stop_request,
+  one_case,
+  two_cases,
+  ten_cases,
+  memory_held,
+  report_header,
+  report_first_case,
+  report_first_pass
+};
 
 struct bound_case {
   const char* name;
@@ -62,6 +76,44 @@ const std::vector<bound_case> bound_cases = {
      {"-----------------------------------------------", "STOPPED BY THE CASE LIMIT",
       "EXPLORATION TERMINATED IN # SECONDS, COVERING 1 REAL STATES:",
       "   ==> FINDING 2 GOOD CASES... "}},
+    // The memory bound stops every explicit check as the deadline does.
+    {"memory_always_false", check_kind::always_false, bound::memory_held, verdict_kind::unknown,
+     stop_reason::memory_limit, 0,
+     {"STOPPED BY THE MEMORY LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 0 BAD CASES... "}},
+    {"memory_exhaustive", check_kind::exh_exists_false, bound::memory_held,
+     verdict_kind::unknown, stop_reason::memory_limit, 0,
+     {"STOPPED BY THE MEMORY LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 0 GOOD CASES... "}},
+    {"memory_backward", check_kind::backward_always_false, bound::memory_held,
+     verdict_kind::unknown, stop_reason::memory_limit, 1,
+     {"PASS 1: Property= s0 . s1", "STOPPED BY THE MEMORY LIMIT"}},
+    // A full report stops the check; a case written before decides its verdict.
+    {"report_full_before_any_case", check_kind::exists_true, bound::report_header,
+     verdict_kind::unknown, stop_reason::report_size_limit, 0,
+     {"", "STOPPED BY THE REPORT SIZE LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 0 GOOD CASES... "}},
+    {"report_full_after_a_bad_case", check_kind::always_true, bound::report_first_case,
+     verdict_kind::fails, stop_reason::report_size_limit, 1,
+     {"-----------------------------------------------", "STOPPED BY THE REPORT SIZE LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 0 REAL STATES:",
+      "   ==> FINDING 1 BAD CASES... "}},
+    {"report_full_after_a_good_case", check_kind::exh_exists_true, bound::report_first_case,
+     verdict_kind::holds, stop_reason::report_size_limit, 1,
+     {"-----------------------------------------------", "STOPPED BY THE REPORT SIZE LIMIT",
+      "EXPLORATION TERMINATED IN # SECONDS, COVERING 3 REAL STATES:",
+      "   ==> FINDING 1 GOOD CASES... "}},
+    // A pass whose text would go past the bound is left out: a set's text can be larger
+    // than any disk.
+    {"report_full_before_a_pass", check_kind::backward_always_false, bound::report_header,
+     verdict_kind::unknown, stop_reason::report_size_limit, 0,
+     {"", "STOPPED BY THE REPORT SIZE LIMIT"}},
+    {"report_full_after_a_pass", check_kind::backward_always_false, bound::report_first_pass,
+     verdict_kind::unknown, stop_reason::report_size_limit, 1,
+     {"PASS 1: Property= s0 . s1", "STOPPED BY THE REPORT SIZE LIMIT"}},
     // A limit the check never reaches changes nothing.
     {"case_limit_not_reached", check_kind::exists_true, bound::ten_cases, verdict_kind::holds,
      stop_reason::none, 2,
@@ -96,6 +148,13 @@ TEST_P(bounded_check, answers_and_reports_as_expected) {
   if (c.limit == bound::one_case) params.max_cases = 1;
   if (c.limit == bound::two_cases) params.max_cases = 2;
   if (c.limit == bound::ten_cases) params.max_cases = 10;
+  if (c.limit == bound::memory_held) params.control.memory_limit = 1;
+  if (c.limit == bound::report_header) params.control.report_limit = 1;
+  // The header "CHECK PROPERTY: top ...", 40 to 60 bytes, stays under it; a case block
+  // ("PATH: 1" and its lines) does not.
+  if (c.limit == bound::report_first_case) params.control.report_limit = 70;
+  // The backward header (61 bytes) and the first pass line fit; the second pass does not.
+  if (c.limit == bound::report_first_pass) params.control.report_limit = 90;
   const std::string rst =
       (std::filesystem::path(::testing::TempDir()) / (std::string(c.name) + "." + std::to_string(getpid()) + ".rst")).string();
   const check_result result =
