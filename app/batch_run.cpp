@@ -213,7 +213,6 @@ std::optional<std::string> write_witness(const batch_options& options,
   return path;
 }
 
-<<<<<<< HEAD
 // Writes the run of a failing always-false check of a circuit read from an AIGER file in the
 // competition's witness format; false after a message.
 bool write_aiger_witness(const batch_options& options, const loaded_circuit& circuit,
@@ -249,7 +248,6 @@ bool write_aiger_witness(const batch_options& options, const loaded_circuit& cir
 void release_memory(engine_dispatch& engines) {
   engines.forget_circuit();
   return_free_memory();
->>>>>>> limits
 }
 
 // One circuit of the run: options.file.
