@@ -42,6 +42,8 @@ report_view::report_view(const std::string& path) : pager_(path) {
   display_->buffer(buffer_);
   display_->textfont(FL_COURIER);
   display_->textsize(13);
+  // Report lines list whole cases and run far wider than the window.
+  display_->wrap_mode(Fl_Text_Display::WRAP_AT_BOUNDS, 0);
   window_->resizable(display_);
   window_->end();
   first_page();

@@ -127,9 +127,15 @@ class waveform_canvas : public Fl_Widget {
     fl_color(FL_LIGHT2);
     fl_line(x(), top + row_height - 1, x() + w(), top + row_height - 1);
     // The name, cut to its column (the tooltip shows it in full).
+    // The group in small grey letters at the right of the name column.
+    fl_font(FL_HELVETICA, 9);
+    fl_color(FL_DARK3);
+    const char* group = waveform_group_name(row.group);
+    const int group_width = static_cast<int>(fl_width(group));
+    fl_draw(group, x() + name_width - group_width - 8, top + row_height / 2 + 3);
     fl_font(row.checked ? FL_HELVETICA_BOLD : FL_HELVETICA, 12);
     fl_color(FL_BLACK);
-    fl_push_clip(x(), top, name_width - 6, row_height);
+    fl_push_clip(x(), top, name_width - group_width - 12, row_height);
     fl_draw(row.name.c_str(), x() + 4, top + row_height / 2 + 4);
     fl_pop_clip();
     fl_font(FL_HELVETICA, 10);

@@ -75,7 +75,7 @@ winquorvane_interface::winquorvane_interface() {
 
   exit_button = new Fl_Button(570, 545, 100, 35, "exit");
 
-  output_choice = new Fl_Choice(140, 130, 240, 30, "check:      ");
+  output_choice = new Fl_Choice(140, 130, 200, 30, "check:      ");
   output_choice->down_box(FL_BORDER_BOX);
   output_choice->labelsize(18);
 
@@ -93,7 +93,7 @@ winquorvane_interface::winquorvane_interface() {
 
   backtrack_button = check_button(415, 244, 255, 45, "Always FALSE by Backtrack");
 
-  engine_choice = new Fl_Choice(470, 130, 200, 30, "engine:");
+  engine_choice = new Fl_Choice(420, 130, 250, 30, "engine:");
   engine_choice->down_box(FL_BORDER_BOX);
   for (const std::string& name : window_engine_names()) {
     // Fl_Menu_::add reads "/" and "&" as menu syntax; the labels hold neither.

@@ -36,14 +36,14 @@ cp "$circuits/iscas89/s382.blif" "$work/s382.blif"
 
 # The engine choice open over the main window, with the limits below it.
 start_main_window "$program" --engine auto --time-limit 60 s641.blif
-position=$(python3 - "$work/s641.blif" G91 <<'PY'
+position=$(python3 - "$work/s641.blif" G107 <<'PY'
 import sys
 text = open(sys.argv[1]).read().replace("\\\n", " ")
 names = next(l.split()[1:] for l in text.splitlines() if l.startswith(".outputs"))
 print(sorted(names, key=lambda n: n.encode()).index(sys.argv[2]))
 PY
 )
-click_at 260 145
+click_at 240 145
 sleep 0.5
 for ((k = 0; k <= position; k++)); do xdotool key Down; done
 xdotool key Return
@@ -83,7 +83,7 @@ app_pid=
 # A long check state by state: the progress, its hint after ten seconds, and Stop.
 : >"$QUORVANE_MESSAGE_LOG"
 start_main_window "$program" --engine explicit s382.blif
-click_at 260 145
+click_at 240 145
 sleep 0.5
 xdotool key Down Return
 sleep 0.5

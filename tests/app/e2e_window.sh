@@ -68,7 +68,7 @@ sleep 0.5
 [[ -s $QUORVANE_MESSAGE_LOG ]] && fail "load showed: $(cat "$QUORVANE_MESSAGE_LOG")"
 [[ -f "$circuit.log" ]] || fail "no trace file written next to the circuit"
 
-click_at 260 145  # output choice
+click_at 240 145  # output choice
 sleep 0.5
 xdotool key Down Return
 sleep 0.5
@@ -127,7 +127,7 @@ for way in exit close escape; do
   rm -f "$report"
   start_main_window "$program" "$long_circuit"
   [[ -s $QUORVANE_MESSAGE_LOG ]] && fail "loading at start showed: $(cat "$QUORVANE_MESSAGE_LOG")"
-  click_at 260 145
+  click_at 240 145
   sleep 0.5
   xdotool key Down Return
   sleep 0.5
@@ -167,7 +167,7 @@ done
 : >"$QUORVANE_MESSAGE_LOG"
 rm -f "$report"
 start_main_window "$program" --engine explicit "$long_circuit"
-click_at 260 145
+click_at 240 145
 sleep 0.5
 xdotool key Down Return
 sleep 0.5
@@ -195,7 +195,7 @@ app_pid=
 # --- every engine on a mid-size circuit; the witness view against its dump ----
 mid_circuit="$work/mid circuit.blif"
 cp "$mid_source" "$mid_circuit"
-mid_output=G91
+mid_output=G107  # its shortest witness runs five clocks
 # The output choice lists the names in byte order.
 mid_position=$(python3 - "$mid_circuit" "$mid_output" <<'PY'
 import sys
@@ -206,7 +206,7 @@ PY
 )
 # Picks the output at position $mid_position of the choice.
 pick_mid_output() {
-  click_at 260 145
+  click_at 240 145
   sleep 0.5
   local k
   for ((k = 0; k <= mid_position; k++)); do xdotool key Down; done
