@@ -2,13 +2,13 @@
 
 namespace {
 
-// States explored state by state before the hint that another engine may be faster.
+// Seconds of a check state by state before the hint that another engine may be faster.
 constexpr long hint_after_seconds = 10;
 
 }  // namespace
 
 std::string progress_text(const std::string& engine, bool backward, const progress_counts& c,
-                          long seconds) {
+                          long seconds, bool other_engine_can) {
   std::string text = "checking ... " + std::to_string(seconds) + " s";
   std::string counts;
   if (engine == "explicit") {
@@ -21,7 +21,7 @@ std::string progress_text(const std::string& engine, bool backward, const progre
     if (c.frame > 0) counts += (counts.empty() ? "" : ", ") + std::string("frame ") + std::to_string(c.frame);
   }
   if (!counts.empty()) text += "\n" + counts;
-  if (engine == "explicit" && seconds >= hint_after_seconds)
+  if (engine == "explicit" && other_engine_can && seconds >= hint_after_seconds)
     text += "\nslow? engine auto answers with one shortest witness";
   return text;
 }

@@ -16,7 +16,8 @@ struct progress_counts {
 // the counts that the engine keeps (states, cases and queue for the explicit
 // forward checks, passes for the backward one, nodes for the symbolic engine,
 // the frame for SAT, both for auto) once any is known, and after ten seconds of
-// a check state by state, that the auto engine answers in one shortest witness.
+// a check state by state that another engine could answer (`other_engine_can`:
+// not an exhaustive check), that the auto engine answers in one shortest witness.
 // `engine` is the engine that runs the check ("explicit" for the exhaustive checks).
 std::string progress_text(const std::string& engine, bool backward, const progress_counts& counts,
-                          long seconds);
+                          long seconds, bool other_engine_can = true);

@@ -188,8 +188,10 @@ void quorvane_shell::press_check(check_kind kind) {
   progress_.nodes = 0;
   progress_.frame = 0;
   reported_states_.store(0);
+  reported_queue_.store(0);
   counts_passes_ = kind == check_kind::backward_always_false;
-  progress_engine_ = facts_of(kind).exhaustive ? "explicit" : engines_->engine().name;
+  exhaustive_check_ = facts_of(kind).exhaustive;
+  progress_engine_ = exhaustive_check_ ? "explicit" : engines_->engine().name;
   check_start_ = std::chrono::steady_clock::now();
 
   window_.computing_visible = true;
@@ -204,7 +206,10 @@ void quorvane_shell::press_check(check_kind kind) {
   params.control.report_limit = limits->report;
   params.control.progress = &progress_;
   params.interval = std::chrono::milliseconds(200);
-  params.on_progress = [this](const check_progress& p) { reported_states_.store(p.states); };
+  params.on_progress = [this](const check_progress& p) {
+    reported_states_.store(p.states);
+    reported_queue_.store(p.queued);
+  };
 
   // The concrete step's messages wait for the end of the check: boxes belong to
   // the window's thread.
@@ -296,14 +301,17 @@ void quorvane_shell::show_progress() {
   progress_counts counts;
   counts.states = std::max(progress_.states.load(), reported_states_.load());
   counts.cases = progress_.cases.load();
-  counts.queue = progress_.queue.load();
+  // The explicit checks' own progress calls count too, for engines that leave
+  // the shared counts alone.
+  counts.queue = std::max(progress_.queue.load(), reported_queue_.load());
   counts.passes = progress_.passes.load();
   counts.nodes = progress_.nodes.load();
   counts.frame = progress_.frame.load();
   const long seconds = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(
                                              std::chrono::steady_clock::now() - check_start_)
                                              .count());
-  const std::string text = progress_text(progress_engine_, counts_passes_, counts, seconds);
+  const std::string text =
+      progress_text(progress_engine_, counts_passes_, counts, seconds, !exhaustive_check_);
   if (text == window_.computing_text) return;
   window_.computing_text = text;
   seam_.refresh(window_, false);

@@ -101,11 +101,14 @@ class quorvane_shell {
   // check's thread and read by the window's.
   bool checking_ = false;
   bool counts_passes_ = false;
+  bool exhaustive_check_ = false;  // always state by state, whatever the engine choice
   std::string progress_engine_;  // the engine that runs the check, as progress_text names it
   std::atomic<bool> stop_requested_{false};
   std::atomic<bool> quitting_{false};
   run_progress progress_;
-  std::atomic<long> reported_states_{0};  // the states of the checks' own progress calls
+  // The states and queue of the explicit checks' own progress calls.
+  std::atomic<long> reported_states_{0};
+  std::atomic<long> reported_queue_{0};
   std::chrono::steady_clock::time_point check_start_;
 
   // What the last check left to show: its witness and the check it belongs to.

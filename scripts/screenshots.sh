@@ -32,22 +32,27 @@ shot() {
 
 mkdir -p "$docs"
 cp "$circuits/iscas89/s641.blif" "$work/s641.blif"
-cp "$circuits/iscas89/s382.blif" "$work/s382.blif"
 
-# The engine choice open over the main window, with the limits below it.
-start_main_window "$program" --engine auto --time-limit 60 s641.blif
-position=$(python3 - "$work/s641.blif" G107 <<'PY'
+# Picks output $1 of s641 in the output choice, which lists the names in byte order.
+pick_output() {
+  local position
+  position=$(python3 - "$work/s641.blif" "$1" <<'PY'
 import sys
 text = open(sys.argv[1]).read().replace("\\\n", " ")
 names = next(l.split()[1:] for l in text.splitlines() if l.startswith(".outputs"))
 print(sorted(names, key=lambda n: n.encode()).index(sys.argv[2]))
 PY
 )
-click_at 240 145
-sleep 0.5
-for ((k = 0; k <= position; k++)); do xdotool key Down; done
-xdotool key Return
-sleep 0.5
+  click_at 240 145
+  sleep 0.5
+  for ((k = 0; k <= position; k++)); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.5
+}
+
+# The engine choice open over the main window, with the limits below it.
+start_main_window "$program" --engine auto --time-limit 60 s641.blif
+pick_output G107
 click_at 570 145  # the engine choice
 sleep 0.7
 shot root window-engine 695 600
@@ -82,12 +87,9 @@ app_pid=
 
 # A long check state by state: the progress, its hint after ten seconds, and Stop.
 : >"$QUORVANE_MESSAGE_LOG"
-start_main_window "$program" --engine explicit s382.blif
-click_at 240 145
-sleep 0.5
-xdotool key Down Return
-sleep 0.5
-click_at 262 387  # Exhaustive Exists with TRUE
+start_main_window "$program" --engine explicit s641.blif
+pick_output G91
+click_at 262 207  # Always TRUE
 sleep 11
 shot "$main" window-stop
 click_at 495 562  # Stop

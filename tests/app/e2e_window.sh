@@ -310,6 +310,13 @@ for entry in engine:sat time_limit:30 memory_limit:2G report_limit:64M; do
 done
 # Without options the window starts with them; a field typed in is kept.
 start_main_window "$program"
+# An idle window waits for events: no processor time while nothing happens.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+before=$(cpu_ticks "$app_pid")
+sleep 3
+idle_ticks=$(($(cpu_ticks "$app_pid") - before))
+((idle_ticks <= 2)) || fail "the idle window used $idle_ticks ticks of processor time in 3 s"
+echo "idle window: $idle_ticks ticks in 3 s"
 click_at 245 440  # time limit field
 xdotool key --clearmodifiers ctrl+a BackSpace
 xdotool type --delay 20 "45"

@@ -105,6 +105,8 @@ TEST(ProgressText, EachEngineShowsItsOwnCounts) {
   EXPECT_EQ(progress_text("explicit", false, {}, 10),
             "checking ... 10 s\nslow? engine auto answers with one shortest witness");
   EXPECT_EQ(progress_text("sat", false, {}, 60), "checking ... 60 s");
+  // The exhaustive checks run state by state with every engine: no hint.
+  EXPECT_EQ(progress_text("explicit", false, {}, 60, false), "checking ... 60 s");
 }
 
 TEST(WaveformModel, CheckedOutputFirstThenEveryGroupInOrder) {
