@@ -65,6 +65,7 @@ class waveform_canvas : public Fl_Widget {
     const long last_row = std::min(static_cast<long>(model_.rows.size()),
                                    static_cast<long>((cy + ch - y() - header_height) / row_height + 1));
     for (long r = first_row; r < last_row; ++r) draw_row(r, first, last);
+    for (long r = first_row; r < last_row; ++r) draw_name(r);
     fl_pop_clip();
   }
 
@@ -106,10 +107,41 @@ class waveform_canvas : public Fl_Widget {
       fl_color(static_cast<std::size_t>(k) == model_.deciding_clock ? FL_RED : FL_DARK3);
       fl_draw(number.c_str(), column_x(k) + 2, y() + header_height - 8);
     }
+    fl_color(FL_WHITE);
+    fl_rectf(names_x(), y(), name_width, header_height);
     fl_color(FL_DARK3);
     fl_font(FL_HELVETICA_BOLD, 11);
-    fl_draw("clock", x() + 4, y() + header_height - 8);
+    fl_draw("clock", names_x() + 4, y() + header_height - 8);
     fl_line(x(), y() + header_height - 1, x() + w(), y() + header_height - 1);
+  }
+
+  // The name column stays at the left edge of the scroll when the clocks scroll
+  // under it, so that every row keeps its name in view.
+  int names_x() const {
+    if (parent() == nullptr) return x();
+    return std::max(x(), parent()->x() + Fl::box_dx(parent()->box()));
+  }
+
+  void draw_name(long r) {
+    const waveform_row& row = model_.rows[static_cast<std::size_t>(r)];
+    const int top = row_y(r);
+    const int left = names_x();
+    fl_color(row.checked ? checked_background : FL_WHITE);
+    fl_rectf(left, top, name_width, row_height - 1);
+    fl_color(FL_LIGHT2);
+    fl_line(left + name_width - 1, top, left + name_width - 1, top + row_height - 1);
+    // The group in small grey letters at the right of the column, the name cut
+    // before it (the tooltip shows it in full).
+    fl_font(FL_HELVETICA, 9);
+    fl_color(FL_DARK3);
+    const char* group = waveform_group_name(row.group);
+    const int group_width = static_cast<int>(fl_width(group));
+    fl_draw(group, left + name_width - group_width - 8, top + row_height / 2 + 3);
+    fl_font(row.checked ? FL_HELVETICA_BOLD : FL_HELVETICA, 12);
+    fl_color(FL_BLACK);
+    fl_push_clip(left, top, name_width - group_width - 12, row_height);
+    fl_draw(row.name.c_str(), left + 4, top + row_height / 2 + 4);
+    fl_pop_clip();
   }
 
   void draw_row(long r, long first, long last) {
@@ -126,22 +158,10 @@ class waveform_canvas : public Fl_Widget {
     }
     fl_color(FL_LIGHT2);
     fl_line(x(), top + row_height - 1, x() + w(), top + row_height - 1);
-    // The name, cut to its column (the tooltip shows it in full).
-    // The group in small grey letters at the right of the name column.
-    fl_font(FL_HELVETICA, 9);
-    fl_color(FL_DARK3);
-    const char* group = waveform_group_name(row.group);
-    const int group_width = static_cast<int>(fl_width(group));
-    fl_draw(group, x() + name_width - group_width - 8, top + row_height / 2 + 3);
-    fl_font(row.checked ? FL_HELVETICA_BOLD : FL_HELVETICA, 12);
-    fl_color(FL_BLACK);
-    fl_push_clip(x(), top, name_width - group_width - 12, row_height);
-    fl_draw(row.name.c_str(), x() + 4, top + row_height / 2 + 4);
-    fl_pop_clip();
     fl_font(FL_HELVETICA, 10);
     const int high = top + 5;
     const int low = top + row_height - 6;
-    std::int8_t before = literal_free;
+    std::int8_t before = first > 0 ? row.values[static_cast<std::size_t>(first - 1)] : literal_free;
     for (long k = first; k < last; ++k) {
       const std::int8_t v = row.values[static_cast<std::size_t>(k)];
       const int left = column_x(k);
@@ -168,36 +188,55 @@ class waveform_canvas : public Fl_Widget {
     const int mx = Fl::event_x();
     const int my = Fl::event_y();
     const long r = my < y() + header_height ? -1 : (my - y() - header_height) / row_height;
-    const long k = mx < x() + name_width ? -1 : (mx - x() - name_width) / zoom_widths[zoom_];
+    const long k = mx < names_x() + name_width ? -1 : (mx - x() - name_width) / zoom_widths[zoom_];
     if (r >= static_cast<long>(model_.rows.size()) || k >= static_cast<long>(model_.clocks)) return;
     if (r == tip_row_ && k == tip_clock_) return;
     tip_row_ = r;
     tip_clock_ = k;
+    std::string text;
     if (r < 0) {
-      tip_ = k >= 0 ? "clock " + std::to_string(k) : std::string();
+      text = k >= 0 ? "clock " + std::to_string(k) : std::string();
     } else {
       const waveform_row& row = model_.rows[static_cast<std::size_t>(r)];
-      tip_ = row.name + " (" + waveform_group_name(row.group) +
+      text = row.name + " (" + waveform_group_name(row.group) +
              (row.checked ? ", checked" : "") + ")";
       if (k >= 0)
-        tip_ += "\nclock " + std::to_string(k) + ": " +
+        text += "\nclock " + std::to_string(k) + ": " +
                 waveform_value_text(row.values[static_cast<std::size_t>(k)]);
     }
-    // The tooltip's text is read while it shows: it lives in tip_.
+    // The toolkit reads the text while the tooltip shows, so it lives here; the
+    // two strings take turns, so that a new text is never at the old one's
+    // address, which the toolkit would take for the tooltip already shown.
+    tip_index_ = 1 - tip_index_;
+    std::string& tip = tips_[tip_index_];
+    tip = std::move(text);
     const int top = r < 0 ? y() : row_y(r);
-    const int left = k < 0 ? x() : column_x(k);
+    const int left = k < 0 ? names_x() : column_x(k);
     Fl_Tooltip::enter_area(this, left - x(), top - y(), k < 0 ? name_width : zoom_widths[zoom_],
-                           r < 0 ? header_height : row_height, tip_.empty() ? nullptr : tip_.c_str());
+                           r < 0 ? header_height : row_height, tip.empty() ? nullptr : tip.c_str());
   }
 
   waveform_model model_;
   int zoom_ = default_zoom;
-  std::string tip_;
+  std::string tips_[2];
+  int tip_index_ = 0;
   long tip_row_ = -1;
   long tip_clock_ = -1;
 };
 
 namespace {
+
+// A scroll that draws its whole area again after a scroll: the canvas's name
+// column stays put while the rest moves, which copying the old pixels along
+// (what a scroll does by default) would smear.
+class waveform_scroll : public Fl_Scroll {
+ public:
+  using Fl_Scroll::Fl_Scroll;
+  void draw() override {
+    if (damage() & FL_DAMAGE_SCROLL) clear_damage(FL_DAMAGE_ALL);
+    Fl_Scroll::draw();
+  }
+};
 
 // The view's window only hides when closed; its owner deletes it.
 void hide_window(Fl_Widget* window, void*) { window->hide(); }
@@ -250,9 +289,17 @@ waveform_view::waveform_view(waveform_model model) {
   Fl_Widget* legend = new Fl_Box(85, 4, width - 95, 26);
   legend->copy_label(summary.c_str());
   legend->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  scroll_ = new Fl_Scroll(0, bar_height, width, window_->h() - bar_height);
+  scroll_ = new waveform_scroll(0, bar_height, width, window_->h() - bar_height);
   scroll_->box(FL_DOWN_BOX);
+  // A short run opens with the widest columns that still fit the window.
+  const std::size_t clocks = model.clocks;
   canvas_ = new waveform_canvas(std::move(model));
+  for (int level = zoom_count - 1; level > default_zoom; --level) {
+    if (name_width + static_cast<long>(clocks) * zoom_widths[level] <= width - 30) {
+      canvas_->set_zoom(level);
+      break;
+    }
+  }
   canvas_->position(scroll_->x() + 2, scroll_->y() + 2);
   scroll_->end();
   window_->resizable(scroll_);

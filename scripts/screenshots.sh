@@ -68,17 +68,40 @@ close_box
 sleep 0.5
 shot "$main" window-results
 
-click_at 220 492  # Witness
-view=$(wait_window '^witness: ') || fail "no witness view"
-xdotool windowmove --sync "$view" 0 0
-sleep 0.7
-shot "$view" window-witness
-python3 "$root/tests/app/close_window.py" "$view"
-sleep 0.3
 click_at 595 492  # Open report
 view=$(wait_window '^report: ') || fail "no report view"
 sleep 0.7
 shot "$view" window-report
+python3 "$root/tests/app/close_window.py" "$view"
+sleep 0.3
+click_at 620 562
+wait_exit_zero "$app_pid" "exit"
+app_pid=
+
+# The witness of examples/code_lock.blif (the code that opens the lock) as a
+# waveform, with the tooltip of one value.
+: >"$QUORVANE_MESSAGE_LOG"
+cp "$root/examples/code_lock.blif" "$work/code_lock.blif"
+start_main_window "$program" --engine auto code_lock.blif
+click_at 240 145
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+click_at 542 207  # Always FALSE
+wait_boxes 1 || fail "no verdict on code_lock"
+close_box
+sleep 0.5
+click_at 220 492  # Witness
+view=$(wait_window '^witness: ') || fail "no witness view"
+xdotool windowmove --sync "$view" 0 0
+sleep 0.7
+eval "$(xdotool getwindowgeometry --shell "$view")"
+# Two moves: the first only enters the drawing, the second asks for the tooltip.
+xdotool mousemove --sync $((X + 300)) $((Y + 34 + 24 + 26 + 10))
+sleep 0.2
+xdotool mousemove --sync $((X + 302)) $((Y + 34 + 24 + 26 + 10))
+sleep 1.5
+shot root window-witness "$WIDTH" "$HEIGHT"
 python3 "$root/tests/app/close_window.py" "$view"
 sleep 0.3
 click_at 620 562
