@@ -244,7 +244,7 @@ void quorvane_shell::press_check(check_kind kind) {
   // The progress box goes before any box of the verdict is drawn over it.
   window_.computing_visible = false;
   window_.stop_visible = false;
-  window_.computing_text = "computing process ...";
+  window_.computing_text = "checking ...";
   if (out_of_memory) {
     // The window stays usable; the circuit may be left half-explored, so it goes.
     seam_.show_alert("out of memory while checking " + current_automaton_->nom_output(k));

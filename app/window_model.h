@@ -27,7 +27,7 @@ struct window_model {
   bool check_buttons_visible = false;
   std::string file_text;
   bool computing_visible = false;
-  std::string computing_text = "computing process ...";  // with the progress once known
+  std::string computing_text = "checking ...";  // with the progress once known
   bool stop_visible = false;
   bool witness_visible = false;
   bool report_visible = false;

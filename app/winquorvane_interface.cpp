@@ -79,7 +79,7 @@ winquorvane_interface::winquorvane_interface() {
   output_choice->down_box(FL_BORDER_BOX);
   output_choice->labelsize(18);
 
-  computing_box = new Fl_Box(20, 530, 400, 60, "computing process ...");
+  computing_box = new Fl_Box(20, 530, 400, 60, "checking ...");
   computing_box->box(FL_FLAT_BOX);
   computing_box->color(FL_DARK2);
   computing_box->labelfont(FL_HELVETICA_BOLD);

@@ -276,7 +276,7 @@ TEST_F(ShellTest, EveryButtonWordsItsVerdict) {
       std::string header;
       std::getline(report, header);
       EXPECT_NE(header, "") << check_option_name(c.kind) << ": no report in " << rst;
-      // "computing process ..." is drawn before the check and hidden after it.
+      // The progress box is drawn before the check and hidden after it.
       ASSERT_EQ(drawn_.size(), 1u);
       EXPECT_TRUE(drawn_[0].computing_visible);
       EXPECT_FALSE(shell_.window().computing_visible);

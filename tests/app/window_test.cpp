@@ -42,7 +42,7 @@ TEST(Window, WidgetsInTheirOrderAndPlaces) {
       {415, 305, 255, 45, "Exists with FALSE"},
       {570, 545, 100, 35, "exit"},
       {140, 130, 200, 30, "check:      "},
-      {20, 530, 400, 60, "computing process ..."},
+      {20, 530, 400, 60, "checking ..."},
       {145, 365, 235, 45, "Exhaustive Exists with TRUE"},
       {415, 365, 255, 45, "Exhaustive Exists with FALSE"},
       {415, 244, 255, 45, "Always FALSE by Backtrack"},
