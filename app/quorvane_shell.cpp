@@ -267,11 +267,21 @@ void quorvane_shell::press_check(check_kind kind) {
   if (!result.report_written) {
     seam_.show_alert("cannot write the result file " + rst_name_);
   }
-  const std::string verdict =
+  std::string verdict =
       result.verdict == verdict_kind::unknown
           ? unknown_verdict_message(kind, name, result)
           : verdict_message(kind, result.verdict == verdict_kind::holds, name, rst_name_,
                             result.report_written);
+  // A case decided the check before a limit stopped it: the report holds what
+  // was found until then, not every path.
+  const bool cut_by_limit = result.stopped_by == stop_reason::time_limit ||
+                            result.stopped_by == stop_reason::memory_limit ||
+                            result.stopped_by == stop_reason::report_size_limit ||
+                            result.stopped_by == stop_reason::interrupted;
+  if (result.verdict != verdict_kind::unknown && cut_by_limit)
+    verdict += "\n\nthe exploration was stopped by the " +
+               (result.stopped_by == stop_reason::interrupted ? std::string("Stop button")
+                                                              : result.stop_text());
   if (seam_.show_verdict) {
     seam_.show_verdict(verdict, result.verdict);
   } else {
