@@ -3,7 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -14,7 +17,10 @@
 #include "app/fl_messages.h"
 #include "app/forms_entry.h"
 #include "app/quorvane_shell.h"
+#include "app/report_view.h"
 #include "app/version.h"
+#include "app/waveform_view.h"
+#include "app/window_preferences.h"
 #include "app/winquorvane_interface.h"
 #include "check/check_facts.h"
 #include "report/report_file.h"
@@ -22,9 +28,12 @@
 namespace {
 
 // What the loop learns while a check runs: the user asked to end the program.
+// It also owns the views the window opened, one of each kind.
 struct loop_state {
   quorvane_shell* shell = nullptr;
   bool quit = false;
+  std::unique_ptr<waveform_view> waveform;
+  std::unique_ptr<report_view> report;
 };
 
 // A check asked to stop gets this long to close its report with INTERRUPTED
@@ -46,6 +55,7 @@ void run_check_beside_loop(winquorvane_interface& window, loop_state& state,
     Fl::wait(0.1);
     while (Fl_Widget* w = Fl::readqueue()) {
       if (w == window.exit_button || w == window.main_window) state.quit = true;
+      if (w == window.stop_button) state.shell->press_stop();
     }
     if (!window.main_window->shown()) state.quit = true;
     if (state.quit && !stop_asked) {
@@ -78,7 +88,36 @@ shell_seam toolkit_seam(winquorvane_interface& window, loop_state& state) {
   seam.run_check = [&window, &state](const std::function<void()>& work) {
     run_check_beside_loop(window, state, work);
   };
+  seam.show_verdict = fl_show_verdict;
+  seam.choose_save_file = [](const std::string& message, const std::string& suggested) {
+    const std::filesystem::path path(suggested);
+    return forms_file_selector(message, path.parent_path().string(), "*.vcd",
+                               path.filename().string());
+  };
+  seam.show_waveform = [&state](const waveform_model& model) {
+    // The rows as drawn, for a test of the real window to compare with the dump.
+    for (const std::string& line : waveform_lines(model)) record_log_line("waveform", line);
+    state.waveform = std::make_unique<waveform_view>(model);
+    state.waveform->show();
+  };
+  seam.show_report = [&state](const std::string& path) {
+    state.report = std::make_unique<report_view>(path);
+    const report_page& page = state.report->page();
+    record_log_line("report", path + " bytes " + std::to_string(page.begin) + " to " +
+                                  std::to_string(page.end) + " of " +
+                                  std::to_string(page.file_size));
+    state.report->show();
+  };
   return seam;
+}
+
+// Hands the engine choice and the limit fields to the shell and keeps them for
+// the next run when they changed.
+void remember_settings(const winquorvane_interface& window, quorvane_shell& shell) {
+  const window_settings settings = window.read_settings();
+  if (settings == shell.settings()) return;
+  shell.use_settings(settings);
+  save_window_settings(shell.settings());
 }
 
 // Runs the loop until "exit" is pressed or the main window is closed (window
@@ -99,9 +138,21 @@ void run_event_loop(winquorvane_interface& window, quorvane_shell& shell, const 
       shell.load();
     } else if (w == window.output_choice) {
       shell.pick_output(window.output_choice->value());
+    } else if (w == window.engine_choice || w == window.time_input || w == window.memory_input ||
+               w == window.report_input) {
+      remember_settings(window, shell);
+    } else if (w == window.witness_button) {
+      shell.press_witness();
+    } else if (w == window.save_vcd_button) {
+      shell.press_save_vcd();
+    } else if (w == window.report_button) {
+      shell.press_open_report();
     } else {
       for (std::size_t k = 0; k < buttons.size(); ++k) {
-        if (w == buttons[k]) shell.press_check(all_check_facts[k].kind);
+        if (w != buttons[k]) continue;
+        // A field typed into without Return counts as it reads now.
+        remember_settings(window, shell);
+        shell.press_check(all_check_facts[k].kind);
       }
     }
   }
@@ -117,6 +168,9 @@ int main(int argc, char** argv) {
     case command_line_action::show_message:
       fl_show_Smessages(command.message);
       return 0;
+    case command_line_action::print_help:
+      std::cout << command.message << std::flush;
+      return 0;
     case command_line_action::start_window:
       break;
   }
@@ -131,7 +185,14 @@ int main(int argc, char** argv) {
   seam.diagnostics.traces = command.trace_inputs;
   quorvane_shell shell(std::move(seam));
   state.shell = &shell;
-  shell.use_engine(*command.engine);
+  // The remembered fields, then what the command line sets.
+  window_settings settings =
+      load_window_settings(default_window_settings(fallback_report_limit));
+  if (command.engine) settings.engine = command.engine->name;
+  if (command.time_limit) settings.time_limit = *command.time_limit;
+  if (command.memory_limit) settings.memory_limit = *command.memory_limit;
+  if (command.report_limit) settings.report_limit = *command.report_limit;
+  shell.use_settings(settings);
   window.main_window->show(argc, argv);
   shell.start();
   if (!command.file.empty()) {
@@ -140,5 +201,11 @@ int main(int argc, char** argv) {
   }
 
   run_event_loop(window, shell, state);
+  // The fields as the window ends, command-line values included, start the next run.
+  shell.use_settings(window.read_settings());
+  save_window_settings(shell.settings());
+  // The views go before the window's toolkit state.
+  state.waveform.reset();
+  state.report.reset();
   return 0;
 }

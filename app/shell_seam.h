@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/waveform_model.h"
 #include "app/window_model.h"
+#include "automaton/property.h"
 #include "diag/diag_sink.h"
 
 // The toolkit calls that the load and check actions make, behind plain
@@ -19,6 +21,9 @@ struct shell_seam {
   // return once the user has closed the box.
   std::function<void(const std::string& text)> show_message;
   std::function<void(const std::string& text)> show_alert;
+  // The box of a check's verdict, with an icon that tells holds, fails and
+  // unknown apart; show_message when unset.
+  std::function<void(const std::string& text, verdict_kind verdict)> show_verdict;
   // Mirrors the window model into the widgets; with `draw_now`, also lets the
   // toolkit draw before a long action starts.
   std::function<void(const window_model& window, bool draw_now)> refresh;
@@ -32,4 +37,12 @@ struct shell_seam {
   std::function<void(const std::function<void()>& work)> run_check;
   // Where the trace file FILE.log goes: next to the circuit when unset.
   std::optional<std::string> log_dir;
+  // The file a witness is saved to (message, suggested path); no value when the
+  // user cancelled.
+  std::function<std::optional<std::string>(const std::string& message,
+                                           const std::string& suggested)>
+      choose_save_file;
+  // Opens the waveform view of a witness, and the view of a report file.
+  std::function<void(const waveform_model& waveform)> show_waveform;
+  std::function<void(const std::string& report_path)> show_report;
 };

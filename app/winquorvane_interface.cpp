@@ -1,6 +1,7 @@
 #include "app/winquorvane_interface.h"
 
 #include <cstring>
+#include <utility>
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -47,7 +48,7 @@ Fl_Button* check_button(int x, int y, int w, int h, const char* label) {
 winquorvane_interface::winquorvane_interface() {
   Fl::set_labeltype(verbatim_label, draw_verbatim, measure_verbatim);
 
-  main_window = new Fl_Double_Window(695, 490, "quorvane");
+  main_window = new Fl_Double_Window(695, 600, "quorvane");
   main_window->labelfont(FL_HELVETICA_BOLD);
   main_window->labelsize(16);
 
@@ -72,13 +73,13 @@ winquorvane_interface::winquorvane_interface() {
 
   exists_false_button = check_button(415, 305, 255, 45, "Exists with FALSE");
 
-  exit_button = new Fl_Button(430, 440, 100, 35, "exit");
+  exit_button = new Fl_Button(570, 545, 100, 35, "exit");
 
-  output_choice = new Fl_Choice(140, 130, 530, 30, "check:      ");
+  output_choice = new Fl_Choice(140, 130, 200, 30, "check:      ");
   output_choice->down_box(FL_BORDER_BOX);
   output_choice->labelsize(18);
 
-  computing_box = new Fl_Box(145, 438, 200, 37, "computing process ...");
+  computing_box = new Fl_Box(20, 530, 400, 60, "checking ...");
   computing_box->box(FL_FLAT_BOX);
   computing_box->color(FL_DARK2);
   computing_box->labelfont(FL_HELVETICA_BOLD);
@@ -91,6 +92,32 @@ winquorvane_interface::winquorvane_interface() {
   exh_exists_false_button = check_button(415, 365, 255, 45, "Exhaustive Exists with FALSE");
 
   backtrack_button = check_button(415, 244, 255, 45, "Always FALSE by Backtrack");
+
+  engine_choice = new Fl_Choice(420, 130, 250, 30, "engine:");
+  engine_choice->down_box(FL_BORDER_BOX);
+  for (const std::string& name : window_engine_names()) {
+    // Fl_Menu_::add reads "/" and "&" as menu syntax; the labels hold neither.
+    engine_choice->add(window_engine_label(name).c_str());
+  }
+  engine_choice->value(0);
+
+  Fl_Box* limits_box = new Fl_Box(20, 425, 110, 30, "limits:");
+  limits_box->labelsize(18);
+  time_input = new Fl_Input(210, 425, 70, 30, "time (s):");
+  memory_input = new Fl_Input(370, 425, 90, 30, "memory:");
+  report_input = new Fl_Input(580, 425, 90, 30, "report size:");
+  for (Fl_Input* input : {time_input, memory_input, report_input}) {
+    input->tooltip(input == time_input ? "seconds a check may run; empty for no limit"
+                                       : "bytes, or a number with K, M, G or T; empty for no limit");
+  }
+
+  stop_button = new Fl_Button(445, 545, 100, 35, "Stop");
+  stop_button->labelfont(FL_HELVETICA_BOLD);
+  stop_button->labelcolor(FL_RED);
+
+  witness_button = new Fl_Button(145, 475, 150, 35, "Witness");
+  save_vcd_button = new Fl_Button(305, 475, 150, 35, "Save VCD...");
+  report_button = new Fl_Button(520, 475, 150, 35, "Open report");
 
   main_window->end();
 }
@@ -142,12 +169,37 @@ void winquorvane_interface::apply(const window_model& model) {
   if (model.computing_text != (computing_box->label() ? computing_box->label() : "")) {
     // The progress takes a second line, in a smaller size to fit the box.
     const bool two_lines = model.computing_text.find('\n') != std::string::npos;
-    computing_box->labelsize(two_lines ? 13 : 16);
+    computing_box->labelsize(two_lines ? 12 : 16);
     computing_box->copy_label(model.computing_text.c_str());
   }
-  if (model.computing_visible) {
-    computing_box->show();
-  } else {
-    computing_box->hide();
+  const std::pair<Fl_Widget*, bool> shown[] = {
+      {computing_box, model.computing_visible}, {stop_button, model.stop_visible},
+      {witness_button, model.witness_visible},  {save_vcd_button, model.witness_visible},
+      {report_button, model.report_visible}};
+  for (const auto& [widget, visible] : shown) {
+    if (visible) {
+      widget->show();
+    } else {
+      widget->hide();
+    }
   }
+  if (!settings_applied_ || model.settings != applied_settings_) {
+    engine_choice->value(window_engine_index(model.settings.engine));
+    time_input->value(model.settings.time_limit.c_str());
+    memory_input->value(model.settings.memory_limit.c_str());
+    report_input->value(model.settings.report_limit.c_str());
+    applied_settings_ = model.settings;
+    settings_applied_ = true;
+  }
+}
+
+window_settings winquorvane_interface::read_settings() const {
+  window_settings settings;
+  const int engine = engine_choice->value();
+  const std::vector<std::string>& names = window_engine_names();
+  settings.engine = engine >= 0 && engine < static_cast<int>(names.size()) ? names[engine] : names[0];
+  settings.time_limit = time_input->value();
+  settings.memory_limit = memory_input->value();
+  settings.report_limit = report_input->value();
+  return settings;
 }

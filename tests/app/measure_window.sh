@@ -35,7 +35,7 @@ sleep 0.5
 [[ -s $QUORVANE_MESSAGE_LOG ]] && fail "load showed: $(cat "$QUORVANE_MESSAGE_LOG")"
 echo "memory after loading $(basename "$circuit_source"): $(memory "$app_pid")"
 echo "load through the selector took $(echo "$load_ended - $load_started" | bc) s (typing included)"
-click_at 480 457  # exit
+click_at 620 562  # exit
 wait_exit_zero "$app_pid" "exit button"
 app_pid=
 rm -rf "$artefacts"

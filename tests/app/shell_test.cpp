@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "automaton/b_automaton.h"
@@ -40,6 +41,13 @@ constexpr const char* read_latch_input_blif =
 
 constexpr const char* loop_blif =
     ".model loop\n.inputs x\n.outputs y\n.names x b y\n11 1\n.names y b\n1 1\n.end\n";
+
+// A two-bit counter that counts while `en` is 1; `three` is 1 in state 11,
+// first after three steps of counting.
+constexpr const char* counter_blif =
+    ".model cnt\n.inputs en\n.outputs three\n.latch n0 q0 0\n.latch n1 q1 0\n"
+    ".names en q0 n0\n01 1\n10 1\n.names en q0 q1 n1\n0-1 1\n-01 1\n110 1\n"
+    ".names q0 q1 three\n11 1\n.end\n";
 
 constexpr const char* syntax_error_blif = ".model bad\n.outputs y\n.inputs x\n.end\n";
 
@@ -101,11 +109,22 @@ class ShellTest : public testing::Test {
     s.refresh = [this](const window_model& w, bool draw_now) {
       if (draw_now) drawn_.push_back(w);
     };
+    s.choose_save_file = [this](const std::string& message, const std::string& suggested) {
+      save_suggestions_.push_back(message + ": " + suggested);
+      return save_answer_;
+    };
+    s.show_waveform = [this](const waveform_model& m) { waveforms_.push_back(m); };
+    s.show_report = [this](const std::string& path) { reports_shown_.push_back(path); };
     return s;
   }
 
   fs::path dir_;
   std::deque<std::optional<std::string>> answers_;
+  std::vector<verdict_kind> verdicts_;
+  std::vector<waveform_model> waveforms_;
+  std::vector<std::string> reports_shown_;
+  std::optional<std::string> save_answer_;
+  std::vector<std::string> save_suggestions_;
   std::vector<std::string> selector_calls_;
   std::vector<std::string> boxes_;
   std::vector<window_model> drawn_;
@@ -210,7 +229,7 @@ TEST_F(ShellTest, SecondLoadReplacesOutputsAndNeedsANewPick) {
   EXPECT_EQ(w.choice_items, (std::vector<std::string>{"a", "z"}));
   EXPECT_EQ(shell_.output_list(), (std::list<std::string>{"a", "z"}));
   EXPECT_EQ(w.choice_value, -1);
-  EXPECT_TRUE(w.check_buttons_visible);  // as they were before the load
+  EXPECT_FALSE(w.check_buttons_visible);  // until an output of the new circuit is picked
   shell_.press_check(check_kind::always_true);
   EXPECT_TRUE(boxes_.empty());
   EXPECT_FALSE(fs::exists(dir_ / "second.blif.rst"));
@@ -257,7 +276,7 @@ TEST_F(ShellTest, EveryButtonWordsItsVerdict) {
       std::string header;
       std::getline(report, header);
       EXPECT_NE(header, "") << check_option_name(c.kind) << ": no report in " << rst;
-      // "computing process ..." is drawn before the check and hidden after it.
+      // The progress box is drawn before the check and hidden after it.
       ASSERT_EQ(drawn_.size(), 1u);
       EXPECT_TRUE(drawn_[0].computing_visible);
       EXPECT_FALSE(shell_.window().computing_visible);
@@ -381,7 +400,7 @@ TEST_F(ShellTest, StopRequestEndsTheCheckWithoutAVerdict) {
   shell.pick_output(1);
   shell.press_check(check_kind::always_true);
   EXPECT_TRUE(boxes_.empty()) << last_box();
-  EXPECT_EQ(progress, std::vector<std::string>{"computing process ...\n0 s"});
+  EXPECT_EQ(progress, std::vector<std::string>{"checking ... 0 s"});
   EXPECT_FALSE(shell.window().computing_visible);
   std::ifstream report(path + ".rst");
   std::string line, last;
@@ -401,6 +420,189 @@ TEST_F(ShellTest, DirectoryIsNotACircuit) {
   EXPECT_EQ(boxes_,
             std::vector<std::string>{"message: file not found!\n" + dir_.string() + ": Is a directory"});
   expect_no_circuit();
+}
+
+// The values of a value change dump per clock, "name values" (0, 1, x), each
+// sampled just before the clock's rising edge at 10k+5.
+std::map<std::string, std::string> dump_rows(const std::string& path, std::size_t clocks) {
+  std::ifstream in(path);
+  std::map<std::string, std::string> names;  // identifier -> name
+  std::map<std::string, std::vector<std::pair<long, char>>> changes;
+  std::string line;
+  long time = 0;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (first == "$var") {
+      std::string type, width, id, name;
+      words >> type >> width >> id >> name;
+      names[id] = name;
+    } else if (!first.empty() && first[0] == '#') {
+      time = std::stol(first.substr(1));
+    } else if (!first.empty() && (first[0] == '0' || first[0] == '1' || first[0] == 'x')) {
+      changes[first.substr(1)].push_back({time, first[0]});
+    }
+  }
+  std::map<std::string, std::string> rows;
+  for (const auto& [id, name] : names) {
+    if (name == "clock") continue;
+    std::string values;
+    for (std::size_t k = 0; k < clocks; ++k) {
+      char value = '?';
+      for (const auto& [at, v] : changes[id])
+        if (at <= static_cast<long>(10 * k + 4)) value = v;
+      values += value;
+    }
+    rows[name] = values;
+  }
+  return rows;
+}
+
+TEST_F(ShellTest, EveryEngineShowsItsWitnessAsTheDumpDoes) {
+  const std::string path = write("counter.blif", counter_blif);
+  for (const std::string& engine : window_engine_names()) {
+    shell_.use_engine(engine_named(engine));
+    load(path);
+    shell_.pick_output(0);
+    for (check_kind kind : {check_kind::always_false, check_kind::backward_always_false}) {
+      waveforms_.clear();
+      shell_.press_check(kind);
+      const window_model& w = shell_.window();
+      ASSERT_TRUE(w.witness_visible) << engine << " " << check_option_name(kind);
+      EXPECT_TRUE(w.report_visible);
+      shell_.press_witness();
+      ASSERT_EQ(waveforms_.size(), 1u);
+      const waveform_model& model = waveforms_[0];
+      // The shortest run counts three times; the explicit forward check's may be longer.
+      EXPECT_GE(model.clocks, 4u) << engine;
+      EXPECT_EQ(model.deciding_clock, model.clocks - 1);
+      ASSERT_EQ(model.rows.size(), 4u);
+      EXPECT_EQ(model.rows[0].name, "three");
+      EXPECT_TRUE(model.rows[0].checked);
+      EXPECT_EQ(model.rows[0].values.back(), 1);
+
+      const std::string vcd = (dir_ / (engine + ".vcd")).string();
+      save_answer_ = vcd;
+      save_suggestions_.clear();
+      shell_.press_save_vcd();
+      EXPECT_EQ(save_suggestions_,
+                std::vector<std::string>{"save witness as VCD: " +
+                                         (dir_ / ("counter.blif.three." +
+                                                  std::string(check_option_name(kind)) + ".vcd"))
+                                             .string()});
+      const std::map<std::string, std::string> rows = dump_rows(vcd, model.clocks);
+      ASSERT_EQ(rows.size(), model.rows.size()) << engine;
+      for (const waveform_row& row : model.rows) {
+        std::string values;
+        for (std::int8_t v : row.values) values += waveform_value_text(v);
+        EXPECT_EQ(rows.at(row.name), values) << engine << " " << row.name;
+      }
+    }
+    shell_.press_open_report();
+    EXPECT_EQ(reports_shown_.back(), path + ".rst");
+    // The next check's witness replaces it: three is 0 in the initial state.
+    shell_.press_check(check_kind::exists_false);
+    shell_.pick_output(0);  // the same output again keeps it
+    waveforms_.clear();
+    shell_.press_witness();
+    ASSERT_EQ(waveforms_.size(), 1u);
+    EXPECT_EQ(waveforms_[0].clocks, 1u) << engine;
+    // Another load clears it.
+    load(path);
+    EXPECT_FALSE(shell_.window().witness_visible);
+    EXPECT_FALSE(shell_.window().report_visible);
+    waveforms_.clear();
+    shell_.press_witness();
+    EXPECT_TRUE(waveforms_.empty());
+  }
+}
+
+TEST_F(ShellTest, AnUnwritableDumpIsNamedInAnAlert) {
+  load(write("counter.blif", counter_blif));
+  shell_.pick_output(0);
+  shell_.press_check(check_kind::always_false);
+  boxes_.clear();
+  save_answer_ = (dir_ / "no such folder" / "w.vcd").string();
+  shell_.press_save_vcd();
+  EXPECT_EQ(boxes_, std::vector<std::string>{"alert: cannot write the witness file " +
+                                             *save_answer_ + ": No such file or directory"});
+  save_answer_.reset();  // cancelled: nothing written, nothing said
+  boxes_.clear();
+  shell_.press_save_vcd();
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ShellTest, VerdictBoxesTellHoldsFailsAndUnknownApart) {
+  shell_seam s = seam();
+  s.show_verdict = [this](const std::string& text, verdict_kind verdict) {
+    boxes_.push_back("verdict: " + text);
+    verdicts_.push_back(verdict);
+  };
+  bool stop = false;
+  quorvane_shell* self = nullptr;
+  s.run_check = [&](const std::function<void()>& work) {
+    if (stop) self->press_stop();  // the Stop button: a verdict box, and the window stays
+    work();
+  };
+  quorvane_shell shell(s);
+  self = &shell;
+  shell.start();
+  const std::string path = write("c.blif", constants_blif);
+  shell.load_file(path);
+  shell.pick_output(0);  // one: constant 1
+  shell.press_check(check_kind::always_true);
+  shell.press_check(check_kind::always_false);
+  stop = true;
+  shell.press_check(check_kind::always_true);
+  EXPECT_EQ(verdicts_,
+            (std::vector<verdict_kind>{verdict_kind::holds, verdict_kind::fails, verdict_kind::unknown}));
+  EXPECT_EQ(boxes_.back(),
+            "verdict: output one always true: UNKNOWN, stopped by an interruption");
+  std::ifstream report(path + ".rst");
+  std::string line, last;
+  while (std::getline(report, line)) last = line;
+  EXPECT_EQ(last, "INTERRUPTED");
+  EXPECT_NE(shell.current_automaton(), nullptr);
+  // The next check runs again in full.
+  stop = false;
+  shell.press_check(check_kind::always_true);
+  EXPECT_EQ(verdicts_.back(), verdict_kind::holds);
+}
+
+TEST_F(ShellTest, SettingsChooseTheEngineAndBoundTheCheck) {
+  const std::string path = write("c.blif", constants_blif);
+  load(path);
+  shell_.pick_output(0);
+  window_settings settings;
+  settings.engine = "sat";
+  settings.time_limit = "soon";
+  shell_.use_settings(settings);
+  EXPECT_EQ(shell_.settings().engine, "sat");
+  boxes_.clear();
+  shell_.press_check(check_kind::always_true);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"alert: time limit: \"soon\" is not a number of seconds"});
+  EXPECT_TRUE(drawn_.empty());
+  EXPECT_FALSE(fs::exists(path + ".rst"));
+
+  settings.time_limit = "30";
+  settings.memory_limit = "64G";
+  settings.report_limit = "1M";
+  shell_.use_settings(settings);
+  boxes_.clear();
+  shell_.press_check(check_kind::always_true);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"message: output one always true: \n\n PROPERTY VERIFIED!"});
+  ASSERT_EQ(drawn_.size(), 1u);
+  EXPECT_TRUE(drawn_[0].stop_visible);
+  EXPECT_EQ(drawn_[0].computing_text, "checking ... 0 s");
+  EXPECT_FALSE(shell_.window().stop_visible);
+  EXPECT_FALSE(shell_.window().computing_visible);
+
+  // An engine the registry does not know keeps the one in use.
+  settings.engine = "quantum";
+  shell_.use_settings(settings);
+  EXPECT_EQ(shell_.settings().engine, "sat");
+  EXPECT_EQ(shell_.settings().time_limit, "30");
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ xdotool getdisplaygeometry >/dev/null 2>&1 || fail "the X server on $DISPLAY doe
 # The toolkit's own allocations are not the program's leaks.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 export QUORVANE_MESSAGE_LOG="$work/boxes.txt"
+# The window remembers its fields here, never in the home of the user running the tests.
+export QUORVANE_PREFERENCES_DIR="$work/preferences"
+mkdir -p "$QUORVANE_PREFERENCES_DIR"
 
 # Waits for a visible window whose name matches $1 and prints its id.
 wait_window() {
