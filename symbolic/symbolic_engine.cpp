@@ -115,7 +115,8 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   }
 
   // The answer from the rings found so far. Before the traversal is complete only a
-  // run decides (a failing "always", a holding "exists"); otherwise it is unknown.
+  // run decides (a failing "always", a holding "exists"); otherwise it is unknown. A run
+  // counts the states up to its depth, every other answer the states found.
   check_result answer(int output, property_kind kind) {
     check_result result;
     bddpp_manager& m = model->manager();
@@ -131,6 +132,11 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
     std::size_t ring = 0;
     while (m.Bdd_is_zero_tautologic(ops.and_exist(rings[ring], target, all))) ++ring;
+    // The states within the run's distance of the initial state: the same count whichever
+    // earlier checks took the traversal further.
+    bdd near = rings[0];
+    for (std::size_t k = 1; k <= ring; ++k) near = m.Bdd_or(near, rings[k]);
+    result.states = ops.sat_count(near, model->current_cube());
     circuit_trace run = symbolic_detail::shortest_run(*model, rings, target, ring);
     complete_trace(netlist, run);
     std::string fault = replay_trace(netlist, run);
