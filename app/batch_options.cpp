@@ -29,6 +29,7 @@ constexpr option_spec option_table[] = {
     {'\0', "trace-inputs", false},
     {'\0', "aiger-witness", true},
     {'\0', "memory-limit", true},  {'\0', "max-report-size", true},
+    {'j', "jobs", true},          {'\0', "shard", true},
 };
 
 const option_spec* find_long(const std::string& name) {
@@ -107,6 +108,19 @@ std::string apply(const option_spec& o, const std::string& value, batch_parse_re
       return "the " + std::string(name == "memory-limit" ? "memory limit" : "report size limit") +
              " must be a positive size such as 512M, 2G or 1024k, not '" + value + "'";
     (name == "memory-limit" ? opts.memory_limit : opts.max_report_size) = *bytes;
+  } else if (name == "jobs") {
+    const bool digits = !value.empty() && value.size() < 6 &&
+                        std::all_of(value.begin(), value.end(), [](char c) {
+                          return c >= '0' && c <= '9';
+                        });
+    const long n = digits ? std::strtol(value.c_str(), nullptr, 10) : 0;
+    if (n <= 0) return "the number of jobs must be a positive whole number, not '" + value + "'";
+    opts.jobs = static_cast<unsigned>(n);
+  } else if (name == "shard") {
+    if (std::optional<batch_shard> shard = parse_shard(value))
+      opts.shard = *shard;
+    else
+      return "the shard must be K/N with 1 <= K <= N, not '" + value + "'";
   } else if (name == "help") {
     if (result.request == batch_request::run) result.request = batch_request::help;
   } else if (name == "version") {
@@ -125,6 +139,23 @@ batch_parse_result usage_error(std::string text) {
 }
 
 }  // namespace
+
+std::optional<batch_shard> parse_shard(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  auto whole = [](const std::string& digits, long& n) {
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    n = std::strtol(digits.c_str(), nullptr, 10);
+    return true;
+  };
+  batch_shard shard;
+  if (!whole(text.substr(0, slash), shard.index) || !whole(text.substr(slash + 1), shard.count) ||
+      shard.index < 1 || shard.index > shard.count)
+    return std::nullopt;
+  return shard;
+}
 
 std::vector<check_kind> default_batch_checks() {
   return {check_kind::always_true, check_kind::always_false, check_kind::exists_true,
@@ -317,6 +348,19 @@ std::string batch_help_text() {
              "        Write one report per output and check into DIR (created when\n"
              "        missing), named CIRCUIT.OUTPUT.KIND.rst after the circuit's file\n"
              "        name, the output and the check.\n"
+             "    -j, --jobs N\n"
+             "        Use N processors (default: every processor of the machine): with\n"
+             "        the auto engine its two engines run side by side on each check,\n"
+             "        the first to decide stops the other; with two files or more,\n"
+             "        files are checked in processes of their own, N at a time (N/2\n"
+             "        with the auto engine). Lines, reports and verdicts come as from\n"
+             "        a run on one processor, in the same order; -j 1 is that run.\n"
+             "    --shard K/N\n"
+             "        Check only the K-th of N shares of the run's (file, output,\n"
+             "        check) list, a block in run order: the lines of shards 1 to N,\n"
+             "        put one after the other, are the lines of the whole run. Each\n"
+             "        shard reads every file to count its outputs (without -o).\n"
+             "        Standard input counts as one item.\n"
              "    -q, --quiet\n"
              "        Leave out the notes of the reader and the checks on the error\n"
              "        stream, and the trace of --trace-inputs; errors and the progress\n"

@@ -10,6 +10,12 @@
 #include "app/engine_registry.h"
 #include "check/checks.h"
 
+// The K-th (from 1) of N shares of a run's (file, output, check) list.
+struct batch_shard {
+  long index = 1;
+  long count = 1;
+};
+
 // Options of the batch program, quorvane-check.
 struct batch_options {
   std::vector<std::string> files;    // the BLIF files, checked in this order
@@ -35,6 +41,8 @@ struct batch_options {
   // these to see it on a string stream and on quick checks.
   bool progress_on_any_stream = false;
   std::chrono::milliseconds progress_delay{1000};  // a check's time before its first progress line
+  unsigned jobs = 0;                   // processors to use; 0: every processor of the machine
+  std::optional<batch_shard> shard;    // only this share of the run's checks
 };
 
 enum class batch_request { run, help, version, list_engines, usage_error };
@@ -49,6 +57,9 @@ struct batch_parse_result {
 // in any order; "--" ends the options. Long options take their value as the
 // next argument or after "=".
 batch_parse_result parse_batch_options(const std::vector<std::string>& args);
+
+// "K/N" with 1 <= K <= N; nothing otherwise.
+std::optional<batch_shard> parse_shard(const std::string& text);
 
 // The checks run when no -c option is given: the four forward checks and the
 // backward one.

@@ -7,10 +7,13 @@
 #include <iostream>
 #include <list>
 #include <sstream>
+#include <thread>
 
 #include <unistd.h>
 
 #include "aiger/aiger_witness.h"
+#include "app/batch_jobs.h"
+#include "app/batch_shard.h"
 #include "app/engine_dispatch.h"
 #include "app/quorvane_shell.h"
 #include "app/vcd_file.h"
@@ -23,6 +26,7 @@
 #include "netlist/loaded_circuit.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
+#include "portfolio/portfolio_engine.h"
 
 namespace {
 
@@ -250,8 +254,9 @@ void release_memory(engine_dispatch& engines) {
   return_free_memory();
 }
 
-// One circuit of the run: options.file.
-int run_file(const batch_options& options, std::ostream& out, std::ostream& messages) {
+// One circuit of the run: options.file, the checks of `window` only.
+int run_file(const batch_options& options, std::ostream& out, std::ostream& messages,
+             const item_window& window) {
   shell_seam seam;
   seam.choose_file = [&options](const std::string&, const std::string&) {
     return std::optional<std::string>(options.file);
@@ -295,9 +300,12 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
   engine_dispatch engines(*options.engine);
   const bool progress_wanted = shows_progress(options);
   const bool single_check = positions.size() * options.checks.size() == 1;
+  long item = -1;
   for (int k : positions) {
     const std::string output = automaton->nom_output(k);
     for (check_kind kind : options.checks) {
+      ++item;
+      if (item < window.first || (window.last >= 0 && item >= window.last)) continue;
       if (stop_requested(options)) return status;
       const std::string report = report_path(options, single_check, output, kind);
       progress_line progress(messages);
@@ -405,12 +413,39 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
 
   std::vector<std::string> files = options.files;
   if (files.empty()) files.push_back(options.file);
+  std::vector<item_window> windows(files.size());
+  if (options.shard) windows = shard_windows(options, files, *options.shard);
+
+  // The auto engine takes two processors per circuit (its engines side by side); the
+  // files share the rest.
+  const unsigned processors =
+      options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const bool is_auto = options.engine == &engine_named("auto");
+  set_portfolio_processors(std::min(processors, 2u));
+  const unsigned workers = is_auto ? std::max(1u, processors / 2) : processors;
+
+  const auto wanted = std::count_if(windows.begin(), windows.end(),
+                                    [](const item_window& w) { return !w.empty(); });
+  const bool in_processes = workers >= 2 && wanted >= 2;
+  std::vector<batch_part> parts;
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    if (windows[f].empty()) continue;
+    parts.push_back([&options, &files, &windows, f, in_processes](
+                        std::ostream& part_out, std::ostream& part_err,
+                        const std::atomic<bool>* stop) {
+      batch_options one = options;
+      one.file = files[f];
+      one.stop = stop;
+      // The progress lines of several processes at once would be a jumble.
+      if (in_processes) one.progress = false;
+      return run_file(one, part_out, part_err, windows[f]);
+    });
+  }
+  if (in_processes) return run_parts_in_processes(parts, workers, options.stop, out, messages);
   int status = batch_all_hold;
-  for (const std::string& file : files) {
+  for (const batch_part& part : parts) {
     if (stop_requested(options)) break;
-    batch_options one = options;
-    one.file = file;
-    status = combined_status(status, run_file(one, out, messages));
+    status = combined_status(status, part(out, messages, options.stop));
   }
   return status;
 }

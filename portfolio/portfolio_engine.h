@@ -5,6 +5,11 @@
 // where its last slice stopped), and one beyond it (a deep counter, too many latches) is left
 // to the SAT engine after a slice. Past the symbolic engine's node budget the SAT engine
 // answers alone.
+//
+// With two cores or more the two engines run side by side instead: the symbolic engine
+// first has one slice of the circuit alone (a circuit whose traversal ends within it gets
+// the answers of a run on one core), then on each question the SAT engine, in a process of
+// its own, works while the traversal goes on, and the first to decide wins; the other stops.
 #pragma once
 
 #include <memory>
@@ -14,6 +19,12 @@
 class sequential_netlist;
 class symbolic_engine;
 class sat_engine;
+class sat_process;
+
+// How many processors the portfolio engines made from now on may use: from 2 on, the two
+// engines run side by side. The machine's count until a program says otherwise.
+void set_portfolio_processors(unsigned count);
+unsigned portfolio_processors();
 
 class portfolio_engine : public property_engine {
  public:
@@ -29,10 +40,14 @@ class portfolio_engine : public property_engine {
 
  private:
   check_result sat_answer(int output_index, property_kind kind, const run_control& control);
+  check_result in_turns(int output_index, property_kind kind, const run_control& control);
+  check_result side_by_side(int output_index, property_kind kind, const run_control& control);
 
   const sequential_netlist& netlist_;
   std::unique_ptr<symbolic_engine> symbolic_;
   std::unique_ptr<sat_engine> sat_;  // made at its first turn
+  const bool side_by_side_;
+  std::unique_ptr<sat_process> sat_process_;  // made at its first race
   static constexpr double first_slice_seconds = 0.5;
   double symbolic_spent_ = 0;  // seconds each engine has spent on the circuit
   double sat_spent_ = 0;

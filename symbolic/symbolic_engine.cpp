@@ -51,19 +51,29 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
     model->ops().poll();
   }
 
-  // Builds the model and runs the traversal to its end; throws bdd_interrupted. An
-  // interruption inside an image leaves the rings, `reached` and `frontier` as the
-  // last whole image left them.
-  void traverse() {
-    if (!model) {
-      // Each part is built whole or not at all: a stop while building one starts
-      // that part over at the next call. The initial state is known first, so a
-      // run of one step decides even when a stop comes before the first image.
-      model = std::make_unique<symbolic_detail::traversal_model>(netlist, this);
-      reached = model->initial_state();
-      frontier = reached;
-      rings.assign(1, reached);
-    }
+  // Builds the model, whose initial state is the first ring. Each part is built whole or
+  // not at all: a stop while building one starts that part over at the next call.
+  void build_model() {
+    if (model) return;
+    model = std::make_unique<symbolic_detail::traversal_model>(netlist, this);
+    reached = model->initial_state();
+    frontier = reached;
+    rings.assign(1, reached);
+  }
+
+  // True when some state of `states` has a transition in `target`.
+  bool meets(const bdd& states, const bdd& target) {
+    bddpp_manager& m = model->manager();
+    const bdd all = m.Bdd_and(model->current_cube(), model->input_cube());
+    return !m.Bdd_is_zero_tautologic(model->ops().and_exist(states, target, all));
+  }
+
+  // Runs the traversal on from where it stopped, to its end or to the first ring that
+  // meets `target`: a shallow run answers before the deeper rings are computed. Throws
+  // bdd_interrupted; an interruption inside an image leaves the rings, `reached` and
+  // `frontier` as the last whole image left them, for the next check to go on from.
+  void traverse(const bdd& target) {
+    build_model();
     if (!relation) {
       relation =
           std::make_unique<symbolic_detail::transition_relation>(*model, params.cluster_limit);
@@ -83,6 +93,7 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
       rings.push_back(fresh);
       reached = std::move(grown);
       frontier = std::move(fresh);
+      if (meets(frontier, target)) return;
     }
     std::string count = model->ops().sat_count(reached, model->current_cube());
     frontier = m.Bdd_zero();
@@ -106,7 +117,8 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   }
 
   // The answer from the rings found so far. Before the traversal is complete only a
-  // run decides (a failing "always", a holding "exists"); otherwise it is unknown.
+  // run decides (a failing "always", a holding "exists"); otherwise it is unknown. A run
+  // counts the states up to its depth, every other answer the states found.
   check_result answer(int output, property_kind kind) {
     check_result result;
     bddpp_manager& m = model->manager();
@@ -122,6 +134,11 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
 
     std::size_t ring = 0;
     while (m.Bdd_is_zero_tautologic(ops.and_exist(rings[ring], target, all))) ++ring;
+    // The states within the run's distance of the initial state: the same count whichever
+    // earlier checks took the traversal further.
+    bdd near = rings[0];
+    for (std::size_t k = 1; k <= ring; ++k) near = m.Bdd_or(near, rings[k]);
+    result.states = ops.sat_count(near, model->current_cube());
     circuit_trace run = symbolic_detail::shortest_run(*model, rings, target, ring);
     complete_trace(netlist, run);
     std::string fault = replay_trace(netlist, run);
@@ -185,7 +202,12 @@ check_result symbolic_engine::check(int output_index, property_kind kind,
   }
   d.control = &control;
   try {
-    if (!d.stats.complete) d.traverse();
+    if (!d.stats.complete) {
+      d.build_model();
+      // The rings kept from earlier checks are tested first; a run within them decides.
+      const bdd target = d.target_set(output_index, kind);
+      if (!d.meets(d.reached, target)) d.traverse(target);
+    }
     result = d.answer(output_index, kind);
   } catch (const bdd_interrupted&) {
     const stop_reason reason = d.stopped_by;

@@ -304,8 +304,8 @@ TEST_F(BatchRun, EachEngineNamesItselfItsDepthAndTheStatesItCounted) {
   const std::vector<engine_case> cases = {
       {{"--engine", "explicit", "-c", "exists-true"}, "explicit", "1", "0"},
       {{"--engine", "explicit", "-c", "always-true"}, "explicit", "null", "1"},
-      {{"--engine", "symbolic", "-c", "exists-true"}, "symbolic", "1", "2"},
-      {{"-c", "exists-true"}, "symbolic", "1", "2"},  // auto
+      {{"--engine", "symbolic", "-c", "exists-true"}, "symbolic", "1", "1"},
+      {{"-c", "exists-true"}, "symbolic", "1", "1"},  // auto
       {{"--engine", "sat", "-c", "exists-true"}, "sat", "1", "null"},
       {{"--engine", "sat", "-c", "always-true"}, "sat", "null", "null"},
       {{"--engine", "symbolic", "-c", "always-true"}, "symbolic", "null", "2"},

@@ -116,7 +116,11 @@ TEST_P(engine_differential, random_circuits_agree_with_the_reference) {
           continue;
         }
         if (!r.report_written) faults.push_back(where + "report not written");
-        if (r.engine == std::string("symbolic") && r.states != std::to_string(ref.reachable().size()))
+        // A run answers as soon as the traversal meets it: the states then counted are
+        // those found so far. Without a run every reachable state was needed.
+        if (r.engine == std::string("symbolic") &&
+            (r.witness ? std::stoul(r.states) > ref.reachable().size()
+                       : r.states != std::to_string(ref.reachable().size())))
           faults.push_back(where + "reachable states " + r.states);
         const bool wants_witness = holds != q.always;
         if (wants_witness != r.witness.has_value()) {

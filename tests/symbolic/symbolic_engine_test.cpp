@@ -68,10 +68,12 @@ const expectation cases[] = {
      "- not b  ---> open ::", "4"},
     {code_lock, "open", property_kind::exists_true, verdict_kind::holds, 4,
      "- not b  ---> open ::", "4"},
+    // A run within the first rings answers before the traversal goes deeper: the states
+    // counted are those found until then.
     {code_lock, "open", property_kind::always_true, verdict_kind::fails, 1,
-     "- not b  ---> not open ::", "4"},
+     "- not b  ---> not open ::", "1"},
     {code_lock, "open", property_kind::exists_false, verdict_kind::holds, 1,
-     "- not b  ---> not open ::", "4"},
+     "- not b  ---> not open ::", "1"},
     // An output without a table has no value: it breaks "always" at the first clock...
     {combinational, "none", property_kind::always_true, verdict_kind::fails, 1,
      "- not a and not w  ---> not y and not z ::", "1"},
@@ -222,19 +224,38 @@ TEST(symbolic_engine, a_traversal_stopped_anywhere_goes_on_to_the_same_answers) 
   // images at many points, inside operations too; each question goes on from there.
   symbolic_engine stopped(netlist);
   int stops = 0;
-  for (auto wait = std::chrono::microseconds(200); !stopped.stats().complete; wait += wait / 4) {
+  for (auto wait = std::chrono::microseconds(200);; wait += wait / 4) {
     run_control control;
     control.deadline = std::chrono::steady_clock::now() + wait;
     const check_result r = stopped.check(0, property_kind::always_true, control);
-    if (r.stopped_by != stop_reason::none) {
-      EXPECT_EQ(r.stopped_by, stop_reason::time_limit);
-      ++stops;
-    }
+    if (r.stopped_by == stop_reason::none) break;
+    EXPECT_EQ(r.stopped_by, stop_reason::time_limit);
+    ++stops;
   }
   EXPECT_GT(stops, 2);
+  EXPECT_EQ(all_answers(stopped, a), expected);
+  EXPECT_EQ(stopped.stats().complete, fresh.stats().complete);
   EXPECT_EQ(stopped.stats().reachable, fresh.stats().reachable);
   EXPECT_EQ(stopped.stats().depth, fresh.stats().depth);
-  EXPECT_EQ(all_answers(stopped, a), expected);
+}
+
+// A run from the initial state answers at once, however long the whole traversal would
+// take: s5378's takes minutes, its output n3104gat is 0 in the first clock.
+TEST(symbolic_engine, a_shallow_run_answers_before_the_traversal_ends) {
+  blif_circuit c = check_testing::load_blif_text(
+      check_testing::read_file(std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89/s5378.blif"));
+  ASSERT_TRUE(c.ok());
+  b_automaton& a = *c.automaton;
+  const sequential_netlist netlist(a);
+  symbolic_engine engine(netlist);
+  const int n3104gat = output_index(a, "n3104gat");
+  ASSERT_GE(n3104gat, 0);
+  // No limit: only the test of each ring as it comes ends this check early.
+  const check_result r = engine.check(n3104gat, property_kind::always_true, run_control{});
+  EXPECT_EQ(r.verdict, verdict_kind::fails);
+  ASSERT_TRUE(r.witness);
+  EXPECT_EQ(r.witness->depth(), 1u);
+  EXPECT_FALSE(engine.stats().complete);
 }
 
 }  // namespace
