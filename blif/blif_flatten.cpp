@@ -101,10 +101,8 @@ class flattener {
       return true;
     }
     if (clock != clock_ || falling != clock_falling_) {
-      refuse_(line, blif_msg::two_clocks,
-             shown + "\", the first clock \"" + (clock_falling_ ? "fe " : "re ") + clock_ +
-                 "\" at line " + std::to_string(clock_line_),
-             blif_msg::two_clocks_advice);
+      refuse_.with_text(line, blif_msg::two_clocks_error(shown, (clock_falling_ ? "fe " : "re ") +
+                                                                   clock_, clock_line_));
       return false;
     }
     return true;
@@ -193,7 +191,7 @@ class flattener {
       const bool known = formal == cell.output || formal == cell.clock ||
                          std::find(cell.inputs.begin(), cell.inputs.end(), formal) !=
                              cell.inputs.end();
-      if (!known || (formal == "Q" && cell.kind == blif_cell_kind::gate)) {
+      if (!known) {
         refuse_(st.line, blif_msg::bad_pin, formal + "=" + actual, blif_msg::bad_pin_advice);
         return false;
       }
