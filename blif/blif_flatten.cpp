@@ -62,6 +62,7 @@ class flattener {
     return names;
   }
 
+  // A name of no word of the file: `base` and `suffix`, numbered when taken.
   std::string fresh(const std::string& base, const char* suffix) {
     std::string name = base + suffix;
     for (int k = 2; file_.words.count(name) != 0; ++k) name = base + suffix + std::to_string(k);
@@ -86,12 +87,15 @@ class flattener {
     for (const blif_located& r : rows) emit(r.text, r.line);
   }
 
+  // Latch lines are kept apart and written after the header, before every table.
   void emit_latch(const std::string& d, const std::string& q, int init, long line) {
     read_.insert(d);
     latches_.push_back(".latch " + d + " " + q + " " + std::to_string(init));
     latch_lines_.push_back(line);
   }
 
+  // Every clocked latch must share the first one's clock and edge; false (refused)
+  // otherwise.
   bool note_clock(const std::string& clock, bool falling, long line, const std::string& shown) {
     if (clock.empty()) return true;
     if (clock_.empty()) {
@@ -101,15 +105,15 @@ class flattener {
       return true;
     }
     if (clock != clock_ || falling != clock_falling_) {
-      refuse_(line, blif_msg::two_clocks,
-             shown + "\", the first clock \"" + (clock_falling_ ? "fe " : "re ") + clock_ +
-                 "\" at line " + std::to_string(clock_line_),
-             blif_msg::two_clocks_advice);
+      refuse_.with_text(line, blif_msg::two_clocks_error(shown, (clock_falling_ ? "fe " : "re ") +
+                                                                   clock_, clock_line_));
       return false;
     }
     return true;
   }
 
+  // Writes the statements of one model instance; `stack` holds the models being
+  // expanded, so that a model containing itself is refused.
   bool expand(scope& s, std::vector<std::string>& stack) {
     for (const blif_statement& st : s.m->body) {
       if (refuse_.refused()) return false;
@@ -187,13 +191,15 @@ class flattener {
     return ok;
   }
 
+  // A gate becomes its table; a flip-flop a latch, fed through a table of its next
+  // value when it has an enable or a reset.
   bool cell_instance(scope& s, const blif_statement& st, const blif_cell& cell) {
     std::map<std::string, std::string> pin;
     for (const auto& [formal, actual] : st.pins) {
       const bool known = formal == cell.output || formal == cell.clock ||
                          std::find(cell.inputs.begin(), cell.inputs.end(), formal) !=
                              cell.inputs.end();
-      if (!known || (formal == "Q" && cell.kind == blif_cell_kind::gate)) {
+      if (!known) {
         refuse_(st.line, blif_msg::bad_pin, formal + "=" + actual, blif_msg::bad_pin_advice);
         return false;
       }
@@ -249,6 +255,9 @@ class flattener {
     return false;
   }
 
+  // The first model expanded, then written header first: `.model`, `.inputs` (less
+  // the clock), `.outputs`, the latches, the tables, the copies of outputs that are
+  // inputs, the constant nets read without a table, `.end`.
   bool flatten() {
     const blif_model& top = file_.models.front();
     scope s;

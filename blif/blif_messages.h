@@ -68,6 +68,13 @@ inline std::string construct_error(const char* headline, const std::string& foun
   return std::string(headline) + "\n --> Found: \"" + found + "\"\n --> " + advice;
 }
 
+// A latch on another clock or edge than the first one: both named.
+inline std::string two_clocks_error(const std::string& found, const std::string& first_clock,
+                                    long first_line) {
+  return std::string(two_clocks) + "\n --> Found: \"" + found + "\"\n --> First clock: \"" +
+         first_clock + "\" at line " + std::to_string(first_line) + "\n --> " + two_clocks_advice;
+}
+
 inline const char* const preparsing_done = "preparsing file ...";
 inline const char* const parsing_done = "parsing terminated ...";
 

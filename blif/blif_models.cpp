@@ -8,10 +8,13 @@
 
 void blif_refusal::operator()(long line, const char* headline, const std::string& found,
                               const char* advice) {
+  with_text(line, blif_msg::construct_error(headline, found, advice));
+}
+
+void blif_refusal::with_text(long line, const std::string& message) {
   if (refused_) return;
   refused_ = true;
-  diag_.alert_at(file_name_ + ":" + std::to_string(line) + ":",
-                 blif_msg::construct_error(headline, found, advice));
+  diag_.alert_at(file_name_ + ":" + std::to_string(line) + ":", message);
 }
 
 // Lines that carry timing or annotations: skipped.

@@ -46,6 +46,7 @@ class blif_refusal {
   blif_refusal(const std::string& file_name, const diag_sink& diag)
       : file_name_(file_name), diag_(diag) {}
   void operator()(long line, const char* headline, const std::string& found, const char* advice);
+  void with_text(long line, const std::string& message);
   bool refused() const { return refused_; }
 
  private:

@@ -12,7 +12,7 @@
 //     edge) leaves the inputs unless a table reads it; init 2, 3 or none is written 2,
 //     which the reader takes as "either value";
 //   - several `.inputs`/`.outputs` lines are merged; an output that is also an input
-//     is a copy of the input, which is renamed "<name>.input";
+//     (and has no table of its own) is a copy of the input, renamed "<name>.input";
 //   - `$false`, `$true` and `$undef` read without a table are the constants 0, 1 and
 //     0 (an undefined value is read as 0, as yosys' own tables define it);
 //   - `.conn a b` is the table b = a;

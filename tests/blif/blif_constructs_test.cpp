@@ -210,11 +210,11 @@ TEST(BlifConstructs, RefusedFormsSayWhatToDo) {
        " --> Run yosys' `async2sync` first: it makes the set and reset synchronous."},
       {".model m\n.inputs c k d\n.latch d q re c 0\n.latch d p re k 0\n.end\n",
        "PARSING ERROR: latches on two clocks, only one is accepted !\n"
-       " --> Found: \".latch d p re k 0\", the first clock \"re c\" at line 3\"\n"
+       " --> Found: \".latch d p re k 0\"\n --> First clock: \"re c\" at line 3\n"
        " --> Clock every latch with the same signal and the same edge."},
       {".model m\n.inputs c d\n.latch d q re c 0\n.latch d p fe c 0\n.end\n",
        "PARSING ERROR: latches on two clocks, only one is accepted !\n"
-       " --> Found: \".latch d p fe c 0\", the first clock \"re c\" at line 3\"\n"
+       " --> Found: \".latch d p fe c 0\"\n --> First clock: \"re c\" at line 3\n"
        " --> Clock every latch with the same signal and the same edge."},
       {".model m\n.inputs a\n.outputs y\n.subckt adder x=a y=y\n.end\n",
        "PARSING ERROR: .subckt of an unknown model !\n --> Found: \"adder\"\n"
