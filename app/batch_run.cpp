@@ -249,8 +249,9 @@ bool write_aiger_witness(const batch_options& options, const loaded_circuit& cir
 
 // After a check that the memory bound stopped: the engines' kept work goes and the
 // allocator hands its free pages back, so that the next check starts under the bound.
-void release_memory(engine_dispatch& engines) {
+void release_memory(engine_dispatch& engines, b_automaton& automaton) {
   engines.forget_circuit();
+  automaton.release_step_memory();
   return_free_memory();
 }
 
@@ -335,7 +336,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
         return batch_error;
       }
       progress.clear();
-      if (result.stopped_by == stop_reason::memory_limit) release_memory(engines);
+      if (result.stopped_by == stop_reason::memory_limit) release_memory(engines, *automaton);
       if (!result.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
                  << (result.report_error.empty() ? "unknown reason" : result.report_error)

@@ -170,6 +170,10 @@ class b_automaton {
   long evaluation_etats_suivants(const bdd& state, b_autom_literal_cases& cases);
   long evaluation_etats_suivants(const std::vector<std::pair<long, int>>& state,
                                  b_autom_literal_cases& cases);
+  // Forgets what the symbolic steps keep from one step to the next (splits, scratch cases)
+  // and collects the nodes only they held: after a run that the memory bound stopped, the
+  // next one starts with that memory free. The next step rebuilds what it needs.
+  void release_step_memory();
   // Places of the equations in the latest-date order, which every symbolic step reads; kept
   // while the forest's equations and dates stay those it was computed from.
   struct equation_order {

@@ -77,6 +77,11 @@ symbolic_step_memo& b_automaton::step_memo() {
   return *step_memo_;
 }
 
+void b_automaton::release_step_memory() {
+  step_memo_.reset();
+  manager_associe()->Bdd_gc();
+}
+
 void b_automaton::collect_after_step() {
   step_collector_.collect_if_grown(*manager_associe());
 }
