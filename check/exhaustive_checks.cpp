@@ -63,11 +63,19 @@ class concrete_stepper {
   template <class F>
   void expand_rec(const bdd& cube, std::vector<int>& current, F& on_transition) {
     std::vector<int> next(variables, literal_free);
+    long v = -1;
     if (step(current.data(), 0, next.data())) {
-      on_transition(cube, next.data());
-      return;
+      // A constraint that is itself an input (or a signal without a table) must be known
+      // too: whether the transition counts depends on it.
+      for (long c : automaton->constraints)
+        if (next[static_cast<size_t>(c)] == literal_free) v = c;
+      if (v < 0) {
+        on_transition(cube, next.data());
+        return;
+      }
+    } else {
+      v = split_variable(current.data(), next.data());
     }
-    long v = split_variable(current.data(), next.data());
     if (v < 0) {
       // Nothing left to split on: let the step explain itself, and drop the cube.
       step(current.data(), 1, next.data());
