@@ -42,6 +42,10 @@ const circuit_case cases[] = {
     // z copies input a, which the constraint alone fixes at 1.
     {"constraint_on_an_input_only", ".model m\n.inputs a b\n.outputs z\n.names a b z\n1- 1\n.end\n",
      {}, {"a"}, {true, false, true, false}, any, any},
+    // The constraint is an input that z does not read: the checks must still decide it.
+    {"constraint_on_an_input_the_output_does_not_read",
+     ".model m\n.inputs a b\n.outputs z\n.names a z\n1 1\n.end\n", {}, {"b"},
+     {false, false, true, true}, any, any},
     // s keeps its value: z is 1 only in runs that start with s at 1.
     {"open_latch_decides_the_output",
      ".model m\n.inputs a\n.outputs z\n.latch n s 0\n.names s n\n1 1\n.names s z\n1 1\n.end\n",
