@@ -69,9 +69,28 @@ long counted_cases(const check_result& result) {
   return result.passes > 0 ? result.passes : result.cases;
 }
 
+// The value the witness chose for each latch that may start either way, as a JSON member
+// (",\"initial\":{\"s0\":1}"); empty without a witness written or without such latches.
+std::string chosen_initial_json(const sequential_netlist& netlist,
+                                const std::optional<circuit_trace>& run,
+                                const std::optional<std::string>& witness) {
+  if (!witness || !run || run->steps.empty() || !netlist.has_any_start()) return {};
+  const trace_values& first = run->steps.front().state;
+  std::string text = ",\"initial\":{";
+  bool more = false;
+  for (long k = 0; k < netlist.latch_count(); ++k) {
+    if (netlist.start(k) != sequential_netlist::latch_start::any) continue;
+    text += (more ? "," : "") + json_string(netlist.latch_name(k)) + ":" +
+            (static_cast<std::size_t>(k) < first.size() && first[k] == 1 ? "1" : "0");
+    more = true;
+  }
+  return text + "}";
+}
+
 void print_result(const batch_options& options, const std::string& output, check_kind kind,
                   const check_result& result, const std::string& report,
-                  const std::optional<std::string>& witness, std::ostream& out) {
+                  const std::optional<std::string>& witness, std::ostream& out,
+                  const std::string& initial = {}) {
   const verdict_kind verdict = result.verdict;
   if (!options.json) {
     const std::string text = verdict == verdict_kind::unknown
@@ -91,7 +110,7 @@ void print_result(const batch_options& options, const std::string& output, check
       << (result.witness ? std::to_string(result.witness->depth()) : std::string("null"))
       << ",\"seconds\":" << seconds
       << ",\"report\":" << (result.report_written ? json_string(report) : "null")
-      << ",\"witness\":" << (witness ? json_string(*witness) : "null") << "}\n";
+      << ",\"witness\":" << (witness ? json_string(*witness) : "null") << initial << "}\n";
 }
 
 int status_of(const check_result& result) {
@@ -371,7 +390,8 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
           !write_aiger_witness(options, *circuit, output, k, kind, *run, messages)) {
         status = combined_status(status, batch_error);
       }
-      print_result(options, output, kind, result, report, witness, out);
+      print_result(options, output, kind, result, report, witness, out,
+                   chosen_initial_json(engines.netlist_for(*automaton), run, witness));
       out.flush();
     }
   }

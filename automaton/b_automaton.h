@@ -150,8 +150,12 @@ class b_automaton {
   const sequential_netlist* netlist() const { return netlist_; }
   void set_netlist(const sequential_netlist* netlist) { netlist_ = netlist; }
 
-  bdd bdd_etat_init();        // initial state as a cube over the state variables
-  int etat_init(int* values);  // initial valuation (2 beyond the state); returns its length
+  // Initial states as a cube over the state variables; a latch that may start with either
+  // value is left out of it.
+  bdd bdd_etat_init();
+  // Initial valuation (2, free, beyond the state and for a latch that may start either way);
+  // returns its length.
+  int etat_init(int* values);
   // Concrete step from the valuation `in` (one entry per manager variable) into `out`;
   // 1 on success, 0 when an equation cannot be evaluated (messages shown when report != 0).
   // A circuit without equations has nothing to evaluate and succeeds.

@@ -15,6 +15,7 @@ bdd b_automaton::bdd_etat_init() {
   bddpp_manager* m = manager_associe();
   bdd result = m->Bdd_one();
   for (int k = 0; k < n_state_vars; ++k) {
+    if (initial_values[k] == any_initial_value) continue;  // left open: either value starts
     bdd v = m->Bdd_var_by_index(k);
     result = m->Bdd_and(result, initial_values[k] == 1 ? v : m->Bdd_not(v));
   }
@@ -22,6 +23,8 @@ bdd b_automaton::bdd_etat_init() {
 }
 
 int b_automaton::etat_init(int* values) {
+  // A latch that may start with either value is left free (any_initial_value is literal_free).
+  static_assert(any_initial_value == literal_free, "an open latch is a free literal");
   for (int k = 0; k < n_state_vars; ++k) values[k] = initial_values[k];
   int total = wood->Nb_bdd_vars();
   for (int i = n_state_vars; i < total; ++i) values[i] = literal_free;

@@ -1,6 +1,6 @@
 // Backward always-false check: the set of (state, inputs) combinations from
 // which the output can become 1 grows pass after pass until it stops growing
-// or covers the initial state.
+// or covers an initial state. Only transitions that keep every constraint count.
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
@@ -13,6 +13,7 @@
 #include "bdd/bdd_cube_walk.h"
 #include "bdd/bdd_growth_collector.h"
 #include "check/check_kinds.h"
+#include "check/flattened_equations.h"
 #include "check/progress_meter.h"
 #include "check/run_bounds.h"
 #include "netlist/sequential_netlist.h"
@@ -21,60 +22,6 @@
 #include "report/result_report.h"
 
 namespace {
-
-// Every defined signal expressed over the state variables, the inputs and the free signals,
-// by substituting each table's fanins by their own functions, fanin by fanin in increasing
-// index order. The tables being substituted are kept on a stack of our own: a chain of tables
-// can be far deeper than the call stack.
-class flattened_equations {
- public:
-  explicit flattened_equations(const sequential_netlist& netlist)
-      : netlist(netlist),
-        m(netlist.manager()),
-        done(static_cast<std::size_t>(netlist.variables()), 0),
-        functions(static_cast<std::size_t>(netlist.variables())) {}
-
-  // The function of variable v; a variable without a table stands for itself.
-  bdd function_of(long v) {
-    if (netlist.table(v) == nullptr) return m.Bdd_var_by_index(v);
-    if (done[static_cast<std::size_t>(v)] != 0) return functions[static_cast<std::size_t>(v)];
-    struct frame {
-      long signal;
-      bdd function;     // the table with the fanins before `next` substituted
-      std::size_t next;  // place in the signal's fanins
-    };
-    std::vector<frame> stack{{v, *netlist.table(v), 0}};
-    while (!stack.empty()) {
-      frame& top = stack.back();
-      const signal_run fanins = netlist.fanins(top.signal);
-      if (top.next == fanins.size()) {
-        functions[static_cast<std::size_t>(top.signal)] = std::move(top.function);
-        done[static_cast<std::size_t>(top.signal)] = 1;
-        stack.pop_back();
-        continue;
-      }
-      const long d = fanins[top.next];
-      if (d == top.signal || netlist.table(d) == nullptr) {
-        ++top.next;
-        continue;
-      }
-      if (done[static_cast<std::size_t>(d)] == 0) {
-        stack.push_back({d, *netlist.table(d), 0});  // `top` is not used past this point
-        continue;
-      }
-      top.function = m.Bdd_compose(top.function, m.Bdd_var_by_index(d),
-                                   functions[static_cast<std::size_t>(d)]);
-      ++top.next;
-    }
-    return functions[static_cast<std::size_t>(v)];
-  }
-
- private:
-  const sequential_netlist& netlist;
-  bddpp_manager& m;
-  std::vector<char> done;
-  std::vector<bdd> functions;
-};
 
 // The set as Print_debug_bdd writes it: the cubes that Bdd_satisfy peels off it one after the
 // other, joined by " + ", each with " . " and "!"; "0" for the empty set. Each cube is written
@@ -136,7 +83,11 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
   auto flatten_and_iterate = [&] {
     const automaton_netlist netlist(*automaton);
     flattened_equations flat(*netlist);
+    // Only transitions that count lead anywhere or show the output.
+    const bdd counted = flat.counted();
+    const bool constrained = !m->Bdd_is_one_tautologic(counted);
     bdd set = flat.function_of(layout.output_var(output_index));
+    if (constrained) set = m->Bdd_and(set, counted);
     // The room left for a pass's text under the report's size bound; 0 for no bound.
     auto room = [&]() -> std::uint64_t {
       const std::uint64_t limit = params.control.report_limit;
@@ -185,6 +136,7 @@ check_result backward_check(const std::string& rst_path, b_automaton* automaton,
         for (const preimage_relation::latch& l : latches)
           step = m->Bdd_compose(step, l.next_var, l.function);
       }
+      if (constrained) step = m->Bdd_and(step, counted);
       set = m->Bdd_or(step, previous);
       if (!write_pass(pass)) return;
       progress.pass(pass);

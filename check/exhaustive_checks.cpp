@@ -1,5 +1,8 @@
 // Exhaustive exists checks: every path without a repeated state, explored with
-// the concrete step on the input cubes that the input sensitivity gives.
+// the concrete step on the input cubes that the input sensitivity gives. The
+// paths start from the initial states as one cube (a latch that may start either
+// way left open, so the step splits on it), and take only transitions that keep
+// every invariant constraint.
 #include <algorithm>
 #include <deque>
 #include <iostream>
@@ -12,6 +15,7 @@
 #include "bdd/bdd_growth_collector.h"
 #include "check/check_kinds.h"
 #include "check/fsm_context.h"
+#include "check/open_start.h"
 #include "check/path_case_block.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
@@ -59,11 +63,19 @@ class concrete_stepper {
   template <class F>
   void expand_rec(const bdd& cube, std::vector<int>& current, F& on_transition) {
     std::vector<int> next(variables, literal_free);
+    long v = -1;
     if (step(current.data(), 0, next.data())) {
-      on_transition(cube, next.data());
-      return;
+      // A constraint that is itself an input (or a signal without a table) must be known
+      // too: whether the transition counts depends on it.
+      for (long c : automaton->constraints)
+        if (next[static_cast<size_t>(c)] == literal_free) v = c;
+      if (v < 0) {
+        on_transition(cube, next.data());
+        return;
+      }
+    } else {
+      v = split_variable(current.data(), next.data());
     }
-    long v = split_variable(current.data(), next.data());
     if (v < 0) {
       // Nothing left to split on: let the step explain itself, and drop the cube.
       step(current.data(), 1, next.data());
@@ -142,6 +154,7 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
   const long output_var = m->Index_var_by_name(name);
   const long state_vars = automaton->nb_state_vars();
 
+  const bool open_start = has_open_start(*automaton);
   std::vector<int> initial(stepper.size(), literal_free);
   automaton->etat_init(initial.data());
   FSM_context start;
@@ -160,14 +173,19 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
     FSM_context path = std::move(queue.front());
     queue.pop_front();
     bdd state = path.last_state();
+    const bool from_start = path.last_step()->before == nullptr;
     // Each transition of the state: a case when it gives the output the value looked
     // for, a path to extend when it leads to a state not yet on the path.
     auto on_transition = [&](const bdd& cube, int* next) {
       if (bounds.stopped()) return;
+      // A transition that breaks a constraint is not taken (the step decides every signal).
+      for (long c : automaton->constraints)
+        if (next[c] != 1) return;
       FSM_context extended = path;
       std::copy(next, next + state_vars, next_latches.begin());
       const bdd next_state = m->Literals_to_bdd(next_latches.data());
-      extended.add_trans(cube, internal_b_automaton_filtre_sorties(m, next, output_names),
+      extended.add_trans(from_start && open_start ? pin_open_starts(*automaton, cube) : cube,
+                         internal_b_automaton_filtre_sorties(m, next, output_names),
                          next_state);
       if (output_var >= 0 && next[output_var] == property.wanted) {
         bounds.whole([&] {

@@ -1,5 +1,7 @@
 // Forward explicit checks: breadth-first exploration of the reachable states one state at a
-// time, each expanded by one step whose cases (input conditions) are its transitions.
+// time, each expanded by one step whose cases (input conditions) are its transitions. The
+// initial states are one cube (a latch that may start either way left open), and a case
+// counts only where every invariant constraint holds.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -13,10 +15,13 @@
 #include "bdd/bdd_cube_walk.h"
 #include "bdd/bdd_walks.h"
 #include "check/check_kinds.h"
+#include "check/flattened_equations.h"
+#include "check/open_start.h"
 #include "check/path_witness.h"
 #include "check/progress_meter.h"
 #include "check/run_bounds.h"
 #include "expr/bddexpression.h"
+#include "netlist/sequential_netlist.h"
 #include "report/path_layout.h"
 #include "report/result_report.h"
 
@@ -273,6 +278,15 @@ check_result forward_check(const forward_property& property, const std::string& 
   std::vector<std::pair<long, int>> literals;       // scratch: a state's or a case's
   state_queue queue;
   queue.push_cube(tree.root(), automaton->bdd_etat_init());
+  // A transition that breaks a constraint is not taken: each case keeps the part of its
+  // condition where every constraint holds in the state expanded, and is dropped when none.
+  bdd counted;  // over the latches, inputs and free signals; unbound without constraints
+  if (!automaton->constraints.empty()) {
+    const automaton_netlist netlist(*automaton);
+    counted = flattened_equations(*netlist).counted();
+  }
+  bdd counted_here, kept;
+  const bool open_start = has_open_start(*automaton);
 
   stats.verdict = is_always(property.kind) ? verdict_kind::holds : verdict_kind::fails;
   exploration_tree::step_number step = 0;
@@ -289,6 +303,9 @@ check_result forward_check(const forward_property& property, const std::string& 
             automaton->evaluation_etats_suivants(state, cases);
         }))
       break;
+    if (counted.is_bound())
+      counted_here = m->Bdd_cube_reduce(
+          counted, word != state_queue::as_cube ? Bdd_cube_of_literals(*m, literals) : state);
     // What the state decides for every case: its next-state bits and its outputs.
     const std::vector<std::pair<long, int>>& base = cases.base;
     const auto base_outputs =
@@ -321,7 +338,17 @@ check_result forward_check(const forward_property& property, const std::string& 
       const step_literal* end = cases.end_of(k);
       // Next-state literals (on the latches) come before the outputs'.
       const step_literal* outputs_begin = std::lower_bound(begin, end, step_literal(latches, 0));
-      const bdd& cond = cases.cond[k];
+      const bdd* condition = &cases.cond[k];
+      if (counted.is_bound()) {
+        kept = m->Bdd_and(*condition, counted_here);
+        if (m->Bdd_is_zero_tautologic(kept)) continue;
+        condition = &kept;
+      }
+      if (open_start && step == 0) {  // from the initial states: say where each latch starts
+        kept = pin_open_starts(*automaton, *condition);
+        condition = &kept;
+      }
+      const bdd& cond = *condition;
       int value = base_value >= 0 ? base_value : output_value(outputs_begin, end, output_index_var);
       if (shows_target(property.kind, static_cast<std::int8_t>(value))) {
         ++stats.cases;

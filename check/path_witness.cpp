@@ -34,6 +34,13 @@ circuit_trace path_witness(b_automaton& automaton, std::size_t depth,
   if (depth > 0) choose(0, values);
   circuit_trace trace;
   trace.steps.resize(depth);
+  // The first condition fixes the value chosen for a latch that may start either way (0
+  // when it leaves the latch open: then either value takes the same transitions).
+  if (depth > 0 && netlist.has_any_start()) {
+    trace.steps[0].state.assign(static_cast<std::size_t>(layout.latches()), 0);
+    for (long k = 0; k < layout.latches(); ++k)
+      if (values[static_cast<std::size_t>(layout.latch_var(k))] == 1) trace.steps[0].state[k] = 1;
+  }
   for (std::size_t t = 0; t < depth; ++t) {
     const bool has_next = t + 1 < depth;
     if (has_next) choose(t + 1, next_values);

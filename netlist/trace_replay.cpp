@@ -14,7 +14,8 @@ class run_stepper {
 
   // One step: fills `next` (latch order) and `outputs` from `state` and the step's inputs.
   // Signals the evaluation cannot fix come back as literal_free.
-  void step(const trace_step& step, const trace_values& state, trace_values& next,
+  // Returns the first constraint signal that is not 1 in the step, or -1 when all hold.
+  long step(const trace_step& step, const trace_values& state, trace_values& next,
             trace_values& outputs) {
     const circuit_layout& layout = netlist_.layout();
     const std::vector<long>& free = netlist_.free_signals();
@@ -32,6 +33,9 @@ class run_stepper {
     for (long k = 0; k < layout.outputs(); ++k)
       if (netlist_.output_has_value(k))
         outputs[k] = static_cast<std::int8_t>(values_[layout.output_var(k)]);
+    for (long c : netlist_.constraints())
+      if (values_[static_cast<std::size_t>(c)] != 1) return c;
+    return -1;
   }
 
  private:
@@ -39,17 +43,25 @@ class run_stepper {
   std::vector<int> values_;
 };
 
-trace_values initial_state(const sequential_netlist& netlist) {
+// The state a run starts in: each latch's initial value; a latch that may start with either
+// value takes the one the run's first state gives it (0 when the run gives none).
+trace_values initial_state(const sequential_netlist& netlist, const circuit_trace& trace) {
   trace_values s;
   s.assign(static_cast<std::size_t>(netlist.latch_count()), 0);
-  for (long k = 0; k < netlist.latch_count(); ++k) s[k] = netlist.initial_value(k) ? 1 : 0;
+  const trace_values* chosen = trace.steps.empty() ? nullptr : &trace.steps.front().state;
+  for (long k = 0; k < netlist.latch_count(); ++k) {
+    if (netlist.start(k) != sequential_netlist::latch_start::any)
+      s[k] = netlist.initial_value(k) ? 1 : 0;
+    else if (chosen != nullptr && static_cast<long>(chosen->size()) == netlist.latch_count())
+      s[k] = (*chosen)[k] == 1 ? 1 : 0;
+  }
   return s;
 }
 
 }  // namespace
 
 void complete_trace(const sequential_netlist& netlist, circuit_trace& trace) {
-  trace_values state = initial_state(netlist);
+  trace_values state = initial_state(netlist, trace);
   trace_values next;
   run_stepper stepper(netlist);
   for (trace_step& step : trace.steps) {
@@ -62,7 +74,7 @@ void complete_trace(const sequential_netlist& netlist, circuit_trace& trace) {
 std::string replay_trace(const sequential_netlist& netlist, const circuit_trace& trace) {
   const std::size_t p = static_cast<std::size_t>(netlist.input_count());
   const std::size_t free = netlist.free_signals().size();
-  trace_values state = initial_state(netlist);
+  trace_values state = initial_state(netlist, trace);
   trace_values next, outputs;
   run_stepper stepper(netlist);
   for (std::size_t i = 0; i < trace.steps.size(); ++i) {
@@ -76,8 +88,9 @@ std::string replay_trace(const sequential_netlist& netlist, const circuit_trace&
     for (std::int8_t v : step.free)
       if (v != 0 && v != 1) return where + "a free signal without a value";
     if (step.state != state) return where + "the state differs from the one reached";
-    stepper.step(step, state, next, outputs);
+    const long broken = stepper.step(step, state, next, outputs);
     if (step.outputs != outputs) return where + "the outputs differ from the evaluated ones";
+    if (broken >= 0) return where + "the constraint " + netlist.name(broken) + " does not hold";
     state = next;
   }
   return {};

@@ -20,7 +20,7 @@ void write_path(result_report& report, const sequential_netlist& netlist, const 
   report.stream() << "PATH: 1";
   report.end_line();
   for (const trace_step& step : run.steps) {
-    report.stream() << witness_step_line(netlist, step);
+    report.stream() << witness_step_line(netlist, step, &step == &run.steps.front());
     report.end_line();
   }
   report.end_line();
@@ -36,11 +36,17 @@ bool finish(result_report& report, std::string* error) {
 
 }  // namespace
 
-std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step) {
+std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step,
+                              bool first_clock) {
   const circuit_layout& layout = netlist.layout();
   // Inputs and the free signals that show in a condition, in variable order, as the explicit
-  // checks print their input conditions.
+  // checks print their input conditions; in the first clock also the latches that may start
+  // either way, with the value the run chose, as the explicit checks' first condition fixes it.
   std::vector<std::pair<long, int>> fixed;
+  if (first_clock && static_cast<long>(step.state.size()) == layout.latches())
+    for (long k = 0; k < layout.latches(); ++k)
+      if (netlist.start(k) == sequential_netlist::latch_start::any)
+        fixed.emplace_back(layout.latch_var(k), step.state[k]);
   for (long k = 0; k < static_cast<long>(step.inputs.size()); ++k)
     if (step.inputs[k] == 0 || step.inputs[k] == 1)
       fixed.emplace_back(layout.input_var(k), step.inputs[k]);

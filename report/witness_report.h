@@ -65,5 +65,7 @@ bool write_witness_report(const std::string& path, const sequential_netlist& net
 bool write_backtrack_report(const std::string& path, const sequential_netlist& netlist, int output_index,
                             const check_result& result, std::string* error = nullptr);
 
-// One clock of a run as a report line: "- <inputs>  ---> <outputs> ::".
-std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step);
+// One clock of a run as a report line: "- <inputs>  ---> <outputs> ::". The first clock's
+// inputs are preceded by the initial value of each latch that may start either way.
+std::string witness_step_line(const sequential_netlist& netlist, const trace_step& step,
+                              bool first_clock = false);

@@ -16,9 +16,12 @@ void bmc::unroll_to(int depth) {
     const std::size_t f = frames.size();
     std::vector<int> lit(g.node_count(), 0);
     lit[0] = 1;
-    // Latches read the initial value at clock 0 and the previous clock's next state after.
+    // Latches read the initial value at clock 0 and the previous clock's next state after;
+    // one that may start either way is a free variable at clock 0.
     for (std::size_t k = 0; k < c.latch.size(); ++k)
-      lit[aig_node(c.latch[k])] = f == 0 ? (c.init[k] ? -1 : 1) : lit_at(static_cast<int>(f - 1), c.next[k]);
+      if (f != 0 || !c.any_init[k])
+        lit[aig_node(c.latch[k])] =
+            f == 0 ? (c.init[k] ? -1 : 1) : lit_at(static_cast<int>(f - 1), c.next[k]);
     for (std::uint32_t n = 1; n < g.node_count(); ++n) {
       if (lit[n] != 0) continue;
       lit[n] = ++variables;
@@ -58,6 +61,7 @@ search_outcome bmc::reaches_at(aig_lit target, int depth, int conflict_limit) {
   retire_selector();
   unroll_to(depth);
   if (conflict_limit >= 0) solver->limit("conflicts", conflict_limit);
+  assume_constraints(depth);
   solver->assume(lit_at(depth, target));
   const int status = solver->solve();
   if (status == 10) return search_outcome::found;
@@ -75,11 +79,19 @@ search_outcome bmc::reaches_any_at(const std::vector<aig_lit>& targets, int dept
   for (aig_lit t : targets) solver->add(lit_at(depth, t));
   solver->add(0);
   solver->assume(selector);
+  assume_constraints(depth);
   const int status = solver->solve();
   retired_later = selector;  // the model stays readable until the next question
   if (status == 10) return search_outcome::found;
   if (status == 20) return search_outcome::none;
   return search_outcome::stopped;
+}
+
+// Every clock of the run up to `depth` takes a transition that counts. Assumed for one
+// question only: a state reached later need not have such a transition.
+void bmc::assume_constraints(int depth) {
+  if (c.constraint == aig_true) return;
+  for (int f = 0; f <= depth; ++f) solver->assume(lit_at(f, c.constraint));
 }
 
 void bmc::retire_selector() {
@@ -103,6 +115,8 @@ run_values bmc::run(int depth) const {
     step_values step;
     for (aig_lit a : c.inputs) step.inputs.push_back(value(f, a));
     for (aig_lit a : c.free) step.free.push_back(value(f, a));
+    if (f == 0)
+      for (aig_lit a : c.latch) step.state.push_back(value(f, a));
     run.push_back(std::move(step));
   }
   return run;

@@ -1,6 +1,6 @@
 // Bounded model checking by incremental unrolling: one solver holds the
 // circuit copied once per clock from the initial state, and a question about
-// clock d is asked under an assumption, so every clause learned stays useful
+// clock d is asked under assumptions (the target, and the constraints of clocks 0..d), so every clause learned stays useful
 // for the next depth and for the next question.
 #pragma once
 
@@ -45,6 +45,7 @@ class bmc {
   void unroll_to(int depth);
   void add_lemma_at(const cube& states, int depth);
   void retire_selector();
+  void assume_constraints(int depth);
   int lit_at(int depth, aig_lit a) const {
     const int l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
     return aig_negated(a) ? -l : l;

@@ -18,6 +18,12 @@ bool subsumes(const cube& a, const cube& b) {
   return std::includes(b.begin(), b.end(), a.begin(), a.end(), cube_less);
 }
 
+// True when literal l contradicts every initial state.
+bool excludes_init(const circuit_aig& c, int l) {
+  const std::size_t k = static_cast<std::size_t>(latch_of(l));
+  return !c.any_init[k] && c.init[k] != (l > 0);
+}
+
 }  // namespace
 
 struct pdr::obligation {
@@ -32,6 +38,7 @@ pdr::pdr(const circuit_aig& circuit, const run_control& control)
     : c(circuit), terminator(control) {
   frames.push_back(new_solver());
   for (std::size_t k = 0; k < c.latch.size(); ++k) {
+    if (c.any_init[k]) continue;  // either value starts
     frames[0]->add(c.init[k] ? fixed_lit(c.latch[k]) : -fixed_lit(c.latch[k]));
     frames[0]->add(0);
   }
@@ -51,6 +58,11 @@ std::unique_ptr<CaDiCaL::Solver> pdr::new_solver() {
 
 int pdr::solve(CaDiCaL::Solver& s) {
   ++counters.sat_calls;
+  // Every question of a frame is about a transition from its states, which counts only
+  // when the constraints hold; the lifter asks them itself. Assumed rather than added: a
+  // frame whose every state is blocked would make a later clause false at the root, and the
+  // solver prints on the standard output when it is given one.
+  if (&s != lifter.get() && c.constraint != aig_true) s.assume(fixed_lit(c.constraint));
   const int status = s.solve();
   if (status == 0) throw stopped{};
   return status;
@@ -68,7 +80,7 @@ int pdr::next_lit(int l) const {
 
 bool pdr::contains_init(const cube& states) const {
   for (int l : states)
-    if (c.init[static_cast<std::size_t>(latch_of(l))] != (l > 0)) return false;
+    if (excludes_init(c, l)) return false;
   return true;
 }
 
@@ -101,6 +113,8 @@ void pdr::extract(CaDiCaL::Solver& s, std::vector<int>& state, step_values& valu
   values.free.clear();
   for (aig_lit a : c.inputs) values.inputs.push_back(truth(a) ? 1 : 0);
   for (aig_lit a : c.free) values.free.push_back(truth(a) ? 1 : 0);
+  values.state.clear();
+  for (aig_lit a : c.latch) values.state.push_back(truth(a) ? 1 : 0);
 }
 
 // The states of `state` that matter: with these inputs, every state agreeing
@@ -115,6 +129,8 @@ cube pdr::lift(const std::vector<int>& state, const step_values& values, const c
     for (int l : *successor) missed.push_back(-next_lit(l));
   else
     missed.push_back(-fixed_lit(target));
+  // The transition must count too: a state of the cube where a constraint fails takes none.
+  if (successor != nullptr && c.constraint != aig_true) missed.push_back(-fixed_lit(c.constraint));
   std::vector<int> clause;
   for (int l : missed) {
     if (l == -1) return state;  // a literal that is always true: cannot happen after a model
@@ -161,7 +177,7 @@ bool pdr::blocked_at(const cube& states, int level, cube* core) {
   // literal that the initial state contradicts.
   if (contains_init(*core)) {
     for (int l : states)
-      if (c.init[static_cast<std::size_t>(latch_of(l))] != (l > 0)) {
+      if (excludes_init(c, l)) {
         core->insert(std::lower_bound(core->begin(), core->end(), l, cube_less), l);
         break;
       }
@@ -343,7 +359,7 @@ std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>&
   for (const cube& l : invariant) {
     bool init_inside = true;
     for (int x : l)
-      if (circuit.init[static_cast<std::size_t>(latch_of(x))] != (x > 0)) init_inside = false;
+      if (excludes_init(circuit, x)) init_inside = false;
     if (init_inside) return "the initial state breaks a clause of the invariant";
   }
   auto cur = [&](int x) {
@@ -358,6 +374,9 @@ std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>&
   CaDiCaL::Solver s;
   s.connect_terminator(&terminator);
   add_fixed_copy(s, circuit.graph);
+  // Only transitions that count are asked about.
+  const bool constrained = circuit.constraint != aig_true;
+  if (constrained) s.assume(fixed_lit(circuit.constraint));
   for (const cube& l : invariant) {
     for (int x : l) s.add(-cur(x));
     s.add(0);
@@ -369,6 +388,7 @@ std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>&
   // No clause may be broken in the next state: one question per clause.
   for (const cube& l : invariant) {
     for (int x : l) s.assume(next(x));
+    if (constrained) s.assume(fixed_lit(circuit.constraint));
     status = s.solve();
     if (status == 0) return "stopped";
     if (status == 10) return "a transition leaves the invariant";

@@ -128,6 +128,10 @@ std::string sat_engine::build_trace(reach_answer& answer) {
   std::vector<std::uint8_t> values(c.graph.node_count(), 0);
   std::vector<std::int8_t> state(c.latch.size());
   for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? 1 : 0;
+  // A latch that may start either way starts as the run's first clock says.
+  if (!answer.run.empty() && answer.run.front().state.size() == c.latch.size())
+    for (std::size_t k = 0; k < c.latch.size(); ++k)
+      if (c.any_init[k]) state[k] = answer.run.front().state[k];
   circuit_trace& trace = answer.trace;
   trace.steps.clear();
   for (const sat::step_values& v : answer.run) {

@@ -9,6 +9,9 @@ namespace sat {
 struct step_values {
   std::vector<std::int8_t> inputs;  // one per primary input
   std::vector<std::int8_t> free;    // one per free signal of the circuit_aig
+  // One per latch: the state of the clock (the first clock of a run shows the value
+  // chosen for a latch that may start either way); may be empty in later clocks.
+  std::vector<std::int8_t> state;
 };
 
 using run_values = std::vector<step_values>;

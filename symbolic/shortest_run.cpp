@@ -29,8 +29,14 @@ circuit_trace shortest_run(traversal_model& model, const std::vector<bdd>& rings
       s.inputs.push_back(value_in(m, minterm, model.input_var(k)));
     for (int k = 0; k < model.free_count(); ++k)
       s.free.push_back(value_in(m, minterm, model.free_var(k)));
-    if (step == 0) break;
-    wanted = rings[step - 1];
+    if (step == 0) {
+      // The state the run starts in: it shows the value chosen for a latch that may start
+      // either way.
+      for (int k = 0; k < model.latches(); ++k)
+        s.state.push_back(value_in(m, minterm, model.current_var(k)));
+      break;
+    }
+    wanted = m.Bdd_and(rings[step - 1], model.constraint());
     for (int k = 0; k < model.latches(); ++k) {
       const bdd& f = model.next_function(k);
       wanted = m.Bdd_and(wanted, value_in(m, minterm, model.current_var(k)) ? f : m.Bdd_not(f));

@@ -107,10 +107,11 @@ struct symbolic_engine::impl : symbolic_detail::interruption_hook {
   bdd target_set(int output, property_kind kind) {
     bddpp_manager& m = model->manager();
     const bdd& f = model->output_function(output);
+    const bdd& counted = model->constraint();  // only transitions that count are asked about
     switch (target_of(kind, netlist.output_has_value(output))) {
-      case target_form::output: return f;
-      case target_form::negated_output: return m.Bdd_not(f);
-      case target_form::every_transition: return m.Bdd_one();
+      case target_form::output: return m.Bdd_and(f, counted);
+      case target_form::negated_output: return m.Bdd_and(m.Bdd_not(f), counted);
+      case target_form::every_transition: return counted;
       case target_form::no_transition: return m.Bdd_zero();
     }
     return m.Bdd_zero();

@@ -59,6 +59,15 @@ transition_relation::transition_relation(traversal_model& model, std::size_t clu
       if (quantifiable.count(id) != 0) p.quantifiable.insert(id);
     parts.push_back(std::move(p));
   }
+  // Only transitions where every constraint holds are taken: the constraint is one more
+  // part, with no next-state variable.
+  if (!m.Bdd_is_one_tautologic(model.constraint())) {
+    part p;
+    p.relation = model.constraint();
+    for (long id : m.set_of_id_depend_on(p.relation))
+      if (quantifiable.count(id) != 0) p.quantifiable.insert(id);
+    parts.push_back(std::move(p));
+  }
   parts = schedule(std::move(parts));
 
   std::vector<std::set<long>> reads;
@@ -100,7 +109,7 @@ bdd transition_relation::image(const bdd& states) {
     ops.poll();
     r = ops.and_exist(r, clusters_[c], quantify_after_[c]);
   }
-  if (clusters_.empty()) return r;  // no latch: the one state, or none
+  if (model_.latches() == 0) return r;  // no latch: the one state, or none
   return m.Bdd_is_tautology(r) ? r : ops.permute(r, model_.next_to_current());
 }
 

@@ -1,5 +1,6 @@
 // The transition relation of a traversal model as a list of clusters, each the
-// conjunction of the relations next_k <-> f_k of a few latches, with the
+// conjunction of the relations next_k <-> f_k of a few latches (and of the
+// invariant constraints, which every transition taken keeps), with the
 // variables each cluster is the last to read: the image of a set of states
 // conjoins the clusters one after the other and quantifies every current-state
 // variable, input and free signal as soon as no later cluster reads it.

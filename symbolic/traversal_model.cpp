@@ -132,6 +132,8 @@ traversal_model::traversal_model(const sequential_netlist& netlist, interruption
   for (long k = 0; k < n; ++k) walk(layout.next_var(k));
   for (long k = 0; k < q; ++k)
     if (kind[layout.output_var(k)] == leaf_kind::none) walk(layout.output_var(k));
+  for (long c : netlist.constraints())
+    if (kind[c] == leaf_kind::none) walk(c);
   for (long v = 0; v < total; ++v)
     if (kind[v] != leaf_kind::none && visited[v] == 0) {
       visited[v] = 1;
@@ -176,12 +178,16 @@ traversal_model::traversal_model(const sequential_netlist& netlist, interruption
     output_function_.push_back(netlist.output_has_value(k) ? flat.function_of(layout.output_var(k))
                                                            : bdd());
 
+  constraint_ = m.Bdd_one();
+  for (long c : netlist.constraints()) constraint_ = m.Bdd_and(constraint_, flat.function_of(c));
+
   initial_ = m.Bdd_one();
   current_cube_ = m.Bdd_one();
   next_cube_ = m.Bdd_one();
   input_cube_ = m.Bdd_one();
   for (long k = 0; k < n; ++k) {
-    initial_ = m.Bdd_and(initial_, netlist.initial_value(k) ? current_[k] : m.Bdd_not(current_[k]));
+    if (netlist.start(k) != sequential_netlist::latch_start::any)
+      initial_ = m.Bdd_and(initial_, netlist.initial_value(k) ? current_[k] : m.Bdd_not(current_[k]));
     current_cube_ = m.Bdd_and(current_cube_, current_[k]);
     next_cube_ = m.Bdd_and(next_cube_, next_[k]);
   }

@@ -2,7 +2,8 @@
 // next-state and output function flattened over the current-state variables,
 // the inputs and the free signals (signals that no table defines), and a
 // variable order found by a walk from those functions, with each latch's
-// current and next variable side by side.
+// current and next variable side by side. The invariant constraints are
+// flattened the same way into one set of transitions.
 #pragma once
 
 #include <memory>
@@ -43,7 +44,11 @@ class traversal_model {
   bool free_is_read(int k) const { return free_read_[k]; }
   const std::string& free_name(int k) const { return free_names_[k]; }
 
+  // The initial states: a latch that may start with either value is left open.
   const bdd& initial_state() const { return initial_; }
+  // The transitions that count: every constraint signal is 1 (over current variables, inputs
+  // and free signals); the constant one for a circuit without constraints.
+  const bdd& constraint() const { return constraint_; }
   const bdd& current_cube() const { return current_cube_; }
   const bdd& next_cube() const { return next_cube_; }
   const bdd& input_cube() const { return input_cube_; }  // inputs and free signals
@@ -56,7 +61,7 @@ class traversal_model {
   std::vector<bdd> current_, next_, next_function_, output_function_, inputs_, free_;
   std::vector<bool> free_read_;
   std::vector<std::string> free_names_;
-  bdd initial_, current_cube_, next_cube_, input_cube_;
+  bdd initial_, constraint_, current_cube_, next_cube_, input_cube_;
   std::vector<long> next_to_current_;
 };
 

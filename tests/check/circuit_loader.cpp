@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "automaton/b_automaton.h"
+#include "blif/blif_read.h"
 #include "blif/circuit_reading.h"
 
 namespace check_testing {
@@ -25,6 +27,26 @@ blif_circuit load_blif_text(const std::string& text, std::string* messages) {
   if (read.ok()) read.circuit.dec->set_diagnostics(quiet_sink());
   if (messages != nullptr) *messages = diagnostics.str();
   return std::move(read.circuit);
+}
+
+blif_circuit load_blif_text(const std::string& text, const std::vector<std::string>& any_start,
+                            const std::vector<std::string>& constraints) {
+  std::ostringstream log;
+  blif_circuit read = read_blif_text(text, "c.blif", log, quiet_sink());
+  if (!read.ok()) return read;
+  b_automaton& a = *read.automaton;
+  for (const std::string& name : any_start) {
+    const long v = read.dec->ident_associe(name);
+    if (v < 0 || v >= a.nb_state_vars()) return {};
+    a.initial_values[static_cast<std::size_t>(v)] = b_automaton::any_initial_value;
+  }
+  for (const std::string& name : constraints) {
+    const long v = read.dec->ident_associe(name);
+    if (v < 0) return {};
+    a.constraints.push_back(v);
+  }
+  circuit_reading finished = finish_circuit(std::move(read));
+  return std::move(finished.circuit);
 }
 
 std::string table_chain_blif(int depth, const std::string& last_row) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "blif/blif_parser.h"
 
@@ -11,6 +12,12 @@ namespace check_testing {
 // it or it holds a combinational loop. The reader's messages go to `messages`
 // when it is given. The circuit then reports through quiet_sink().
 blif_circuit load_blif_text(const std::string& text, std::string* messages = nullptr);
+
+// The same, with the latches named in `any_start` starting with either value and the
+// signals named in `constraints` as invariant constraints, set on the automaton before its
+// netlist is made (the BLIF subset cannot say either). Empty when a name is unknown.
+blif_circuit load_blif_text(const std::string& text, const std::vector<std::string>& any_start,
+                            const std::vector<std::string>& constraints);
 
 // A sink without notes and traces (the exhaustive checks trace every step);
 // errors still reach the error stream.

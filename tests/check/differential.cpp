@@ -53,7 +53,9 @@ long count_blocks(const std::string& report) {
 }  // namespace
 
 differential_outcome differential_run(const std::string& blif, const std::string& work_dir,
-                                      const std::string& label) {
+                                      const std::string& label,
+                                      const std::vector<std::string>& any_start,
+                                      const std::vector<std::string>& constraints) {
   differential_outcome outcome;
   auto disagree = [&](const std::string& what) {
     outcome.disagreements.push_back(label + ": " + what);
@@ -64,11 +66,17 @@ differential_outcome differential_run(const std::string& blif, const std::string
     disagree("reference cannot read the circuit: " + error);
     return outcome;
   }
+  for (reference::latch& l : ref_circuit.latches)
+    for (const std::string& name : any_start)
+      if (l.state == name) l.init = reference::any_init;
+  ref_circuit.constraints = constraints;
   reference::machine ref(ref_circuit);
   outcome.exhaustive_skipped = ref.simple_path_bound(exhaustive_path_cap) >= exhaustive_path_cap;
 
   std::string messages;
-  blif_circuit loaded = load_blif_text(blif, &messages);
+  blif_circuit loaded = any_start.empty() && constraints.empty()
+                            ? load_blif_text(blif, &messages)
+                            : load_blif_text(blif, any_start, constraints);
   if (!loaded.ok()) {
     disagree("the reader refused the circuit: " + messages);
     return outcome;

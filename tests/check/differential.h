@@ -21,8 +21,11 @@ struct differential_outcome {
 constexpr long exhaustive_path_cap = 400;
 
 // Runs all seven checks on every output of the circuit of `blif`, writing the
-// result files into `work_dir`.
+// result files into `work_dir`. The latches named in `any_start` may start with
+// either value, and the signals named in `constraints` are invariant constraints.
 differential_outcome differential_run(const std::string& blif, const std::string& work_dir,
-                                      const std::string& label);
+                                      const std::string& label,
+                                      const std::vector<std::string>& any_start = {},
+                                      const std::vector<std::string>& constraints = {});
 
 }  // namespace check_testing

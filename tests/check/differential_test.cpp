@@ -26,4 +26,26 @@ TEST(differential, random_circuits_agree_with_the_reference) {
   EXPECT_GT(paths, 0);
 }
 
+// The same on the circuits that have latches starting either way or constraints.
+TEST(differential, circuits_with_open_initial_values_and_constraints_agree) {
+  long checks = 0, paths = 0, featured = 0;
+  for (std::uint32_t seed = 1; seed <= suite_seeds; ++seed) {
+    const reference::featured_circuit c = reference::random_featured_circuit(seed);
+    if (c.any_start.empty() && c.constraints.empty()) continue;
+    ++featured;
+    check_testing::differential_outcome o = check_testing::differential_run(
+        c.blif, ::testing::TempDir(), "featured" + std::to_string(seed), c.any_start,
+        c.constraints);
+    checks += o.checks_run;
+    paths += o.paths_replayed;
+    std::string features;
+    for (const std::string& l : c.any_start) features += "# starts either way: " + l + "\n";
+    for (const std::string& n : c.constraints) features += "# constraint: " + n + "\n";
+    for (const std::string& d : o.disagreements) ADD_FAILURE() << d << "\n" << c.blif << features;
+    if (!o.disagreements.empty()) break;
+  }
+  EXPECT_GT(featured, static_cast<long>(suite_seeds) / 3);
+  EXPECT_GT(paths, 0);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "random_circuit.h"
 
 #include <random>
+#include "reference_model.h"
 #include <sstream>
 #include <vector>
 
@@ -187,6 +188,38 @@ std::string random_blif(std::uint32_t seed) {
   for (const table_text& t : tables) write_table(out, t);
   out << ".end\n";
   return out.str();
+}
+
+featured_circuit random_featured_circuit(std::uint32_t seed) {
+  featured_circuit out;
+  out.blif = random_blif(seed);
+  circuit c;
+  std::string error;
+  if (!parse_blif(out.blif, c, error)) return out;
+  dice d(seed * 2654435761u + 0x5eedu);
+  if (d.chance(45))
+    for (const latch& l : c.latches)
+      if (d.chance(50)) out.any_start.push_back(l.state);
+  if (!d.chance(45)) return out;
+  std::vector<std::string> sources = c.inputs;
+  for (const latch& l : c.latches) sources.push_back(l.state);
+  for (const table& t : c.tables) sources.push_back(t.names.back());
+  if (!c.inputs.empty() && d.chance(25)) {  // a constraint on one input alone
+    out.constraints.push_back(c.inputs[d.below(static_cast<unsigned>(c.inputs.size()))]);
+    return out;
+  }
+  std::ostringstream tables;
+  for (unsigned i = 0, n = 1 + d.below(2); i < n; ++i) {
+    const std::string name = "c" + std::to_string(i);
+    table_text t = random_table(d, sources, name);
+    // An empty table is the constant 0, which would end every run at once.
+    if (t.rows.empty()) t.rows.push_back(std::string(t.names.size() - 1, '1') + "1");
+    write_table(tables, t);
+    out.constraints.push_back(name);
+  }
+  const std::size_t end = out.blif.rfind(".end");
+  out.blif.insert(end, tables.str());
+  return out;
 }
 
 }  // namespace reference

@@ -74,11 +74,11 @@ bool parse_blif(const std::string& text, circuit& out, std::string& error) {
     } else if (key == ".outputs") {
       out.outputs.insert(out.outputs.end(), args.begin(), args.end());
     } else if (key == ".latch") {
-      if (args.size() != 3 || (args[2] != "0" && args[2] != "1")) {
+      if (args.size() != 3 || (args[2] != "0" && args[2] != "1" && args[2] != "2")) {
         error = "bad latch line: " + line;
         return false;
       }
-      out.latches.push_back({args[0], args[1], args[2] == "1" ? 1 : 0});
+      out.latches.push_back({args[0], args[1], args[2] == "1" ? 1 : args[2] == "2" ? any_init : 0});
     } else if (key == ".names") {
       if (args.empty()) {
         error = "empty .names line";
@@ -112,8 +112,16 @@ machine::machine(const circuit& circ) : c(circ) {
     if (!bound.count(l.next) && !definition.count(l.next)) free_set.insert(l.next);
   free_vars = c.inputs;
   free_vars.insert(free_vars.end(), free_set.begin(), free_set.end());
-  for (size_t k = 0; k < c.latches.size(); ++k)
-    if (c.latches[k].init) initial |= 1u << k;
+  initials.push_back(0);
+  for (size_t k = 0; k < c.latches.size(); ++k) {
+    const std::size_t known = initials.size();
+    for (std::size_t i = 0; i < known; ++i) {
+      if (c.latches[k].init == any_init)
+        initials.push_back(initials[i] | 1u << k);
+      else if (c.latches[k].init == 1)
+        initials[i] |= 1u << k;
+    }
+  }
   explore();
 }
 
@@ -147,6 +155,9 @@ std::vector<transition> machine::transitions_from(std::uint32_t state) const {
     for (size_t k = 0; k < c.latches.size(); ++k) t.values[c.latches[k].state] = (state >> k) & 1u;
     for (size_t i = 0; i < nfree; ++i) t.values[free_vars[i]] = static_cast<int>((bits >> i) & 1u);
     for (const table& tab : c.tables) eval_signal(tab.names.back(), t.values);
+    bool counted = true;
+    for (const std::string& name : c.constraints) counted = counted && eval_signal(name, t.values) == 1;
+    if (!counted) continue;
     std::uint32_t next = 0;
     for (size_t k = 0; k < c.latches.size(); ++k)
       if (eval_signal(c.latches[k].next, t.values) == 1) next |= 1u << k;
@@ -163,8 +174,8 @@ int machine::output_value(const transition& t, const std::string& output) const 
 }
 
 void machine::explore() {
-  std::vector<std::uint32_t> todo{initial};
-  reachable_states.insert(initial);
+  std::vector<std::uint32_t> todo = initials;
+  reachable_states.insert(initials.begin(), initials.end());
   while (!todo.empty()) {
     std::uint32_t s = todo.back();
     todo.pop_back();
@@ -202,7 +213,10 @@ long machine::simple_path_bound(long cap) const {
     }
     on_path.erase(s);
   };
-  walk(initial);
+  for (std::size_t i = 0; i < initials.size() && count < cap; ++i) {
+    if (i > 0) ++count;  // a further initial state starts paths of its own
+    walk(initials[i]);
+  }
   return count;
 }
 
@@ -284,7 +298,7 @@ std::vector<path> read_paths(const std::string& report) {
 
 std::string replay(const machine& m, const path& p, bool forward, const std::string& output,
                    const std::set<int>& accepted) {
-  std::set<std::uint32_t> states{m.initial_state()};
+  std::set<std::uint32_t> states(m.initial_states().begin(), m.initial_states().end());
   for (size_t k = 0; k < p.size(); ++k) {
     const path_step& step = p[k];
     std::set<std::uint32_t> next;

@@ -17,10 +17,12 @@ struct table {
   std::vector<std::string> rows;   // one character per name: '0', '1' or '-'
 };
 
+constexpr int any_init = 2;  // a latch that may start with either value
+
 struct latch {
   std::string next;
   std::string state;
-  int init = 0;
+  int init = 0;  // 0, 1 or any_init
 };
 
 struct circuit {
@@ -28,10 +30,13 @@ struct circuit {
   std::vector<std::string> outputs;
   std::vector<latch> latches;
   std::vector<table> tables;
+  // Signals that must all be 1 for a transition to count (invariant constraints).
+  std::vector<std::string> constraints;
 };
 
-// Reads the subset: .model, .inputs, .outputs, .latch, .names with cover rows,
-// .end, "#" comments and "\" continuations. False with a message on anything else.
+// Reads the subset: .model, .inputs, .outputs, .latch (init 0, 1, or 2 for either value),
+// .names with cover rows, .end, "#" comments and "\" continuations. False with a message on
+// anything else.
 bool parse_blif(const std::string& text, circuit& out, std::string& error);
 
 constexpr int no_value = -1;  // value of an output that no table defines
@@ -48,7 +53,8 @@ struct output_summary {
 };
 
 // One transition: the values of every signal under one state and one
-// valuation of the inputs and free signals, and the possible next states.
+// valuation of the inputs and free signals, and the possible next states. Only
+// valuations under which every constraint is 1 make a transition.
 struct transition {
   std::map<std::string, int> values;  // every signal with a value
   std::vector<std::uint32_t> next_states;
@@ -59,7 +65,9 @@ class machine {
   explicit machine(const circuit& c);
 
   const std::vector<std::string>& outputs() const { return c.outputs; }
-  std::uint32_t initial_state() const { return initial; }
+  // The initial state with every latch that may start either way at 0, and every initial state.
+  std::uint32_t initial_state() const { return initials.front(); }
+  const std::vector<std::uint32_t>& initial_states() const { return initials; }
   // Inputs and free signals (signals read but defined by no table), with the
   // latch inputs that no table defines: each is free in every step.
   const std::vector<std::string>& free_variables() const { return free_vars; }
@@ -70,7 +78,7 @@ class machine {
   int output_value(const transition& t, const std::string& output) const;
 
   // Number of paths without a repeated state that the exhaustive checks expand,
-  // counting every transition separately; stops counting at `cap`.
+  // counting every transition separately, from every initial state; stops counting at `cap`.
   long simple_path_bound(long cap) const;
 
  private:
@@ -80,7 +88,7 @@ class machine {
   circuit c;
   std::map<std::string, const table*> definition;
   std::vector<std::string> free_vars;
-  std::uint32_t initial = 0;
+  std::vector<std::uint32_t> initials;
   std::set<std::uint32_t> reachable_states;
   std::map<std::string, output_summary> summaries;
 };
@@ -98,7 +106,7 @@ using path = std::vector<path_step>;
 // The PATH blocks of a result file, in order.
 std::vector<path> read_paths(const std::string& report);
 
-// Replays a path from the initial state. `forward` paths show the value of
+// Replays a path from the initial states. `forward` paths show the value of
 // every output fixed in the step (positive and negative literals); exhaustive
 // paths show the outputs that are 1. Every step must apply to some state
 // reached so far, and every valuation it covers must give the outputs shown.

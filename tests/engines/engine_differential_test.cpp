@@ -1,4 +1,5 @@
-// Every engine of the registry on the random circuits of the differential suite: each
+// Every engine of the registry on the random circuits of the differential suite, some with
+// latches that may start either way and invariant constraints: each
 // verdict must equal the explicit-state reference's, every witness must replay on the
 // reference step by step with the outputs it shows, and the first path of every report
 // must replay there too. An engine added to the registry is tested here without a line of
@@ -59,13 +60,18 @@ std::string scratch_path(const std::string& engine) {
 }
 
 // The witness as a forward PATH block: each step's condition fixes every input and the
-// free signals the reference knows, and shows every output the step gives a value.
+// free signals the reference knows (the first one also the latches that may start either
+// way), and shows every output the step gives a value.
 reference::path as_path(const sequential_netlist& netlist, const reference::machine& ref,
                         const circuit_trace& t) {
   const std::vector<std::string>& ref_free = ref.free_variables();
   reference::path p;
   for (const trace_step& s : t.steps) {
     reference::product condition;
+    if (&s == &t.steps.front())
+      for (long k = 0; k < netlist.latch_count(); ++k)
+        if (netlist.start(k) == sequential_netlist::latch_start::any)
+          condition.emplace_back(netlist.latch_name(k), s.state[k]);
     for (long k = 0; k < netlist.input_count(); ++k)
       condition.emplace_back(netlist.input_name(k), s.inputs[k]);
     for (std::size_t j = 0; j < s.free.size(); ++j) {
@@ -82,6 +88,14 @@ reference::path as_path(const sequential_netlist& netlist, const reference::mach
   return p;
 }
 
+// The circuit as a failure shows it: its text, then its features as comments.
+std::string describe(const reference::featured_circuit& c) {
+  std::string text = c.blif;
+  for (const std::string& l : c.any_start) text += "# starts either way: " + l + "\n";
+  for (const std::string& s : c.constraints) text += "# constraint: " + s + "\n";
+  return text;
+}
+
 class engine_differential : public ::testing::TestWithParam<const engine_entry*> {};
 
 TEST_P(engine_differential, random_circuits_agree_with_the_reference) {
@@ -90,12 +104,18 @@ TEST_P(engine_differential, random_circuits_agree_with_the_reference) {
   long checks = 0, witnesses = 0;
   const check_testing::seed_range seeds = check_testing::differential_seeds(suite_seeds);
   for (std::uint32_t seed = seeds.first; seed < seeds.end(); ++seed) {
-    const std::string blif = reference::random_blif(seed);
+    const reference::featured_circuit featured = reference::random_featured_circuit(seed);
+    const std::string blif = describe(featured);
     reference::circuit rc;
     std::string error;
-    ASSERT_TRUE(reference::parse_blif(blif, rc, error)) << error;
+    ASSERT_TRUE(reference::parse_blif(featured.blif, rc, error)) << error;
+    for (reference::latch& l : rc.latches)
+      if (std::count(featured.any_start.begin(), featured.any_start.end(), l.state) != 0)
+        l.init = reference::any_init;
+    rc.constraints = featured.constraints;
     const reference::machine ref(rc);
-    blif_circuit loaded = check_testing::load_blif_text(blif);
+    blif_circuit loaded =
+        check_testing::load_blif_text(featured.blif, featured.any_start, featured.constraints);
     ASSERT_TRUE(loaded.ok()) << blif;
     b_automaton& a = *loaded.automaton;
     std::list<std::string> names;
@@ -140,6 +160,11 @@ TEST_P(engine_differential, random_circuits_agree_with_the_reference) {
         }
         fault = reference::replay(ref, paths.front(), true, output, q.accepted);
         if (!fault.empty()) faults.push_back(where + "report: " + fault);
+        // The report's first line says where each latch that may start either way starts.
+        for (const reference::product& p : paths.front().front().condition)
+          for (const std::string& latch : featured.any_start)
+            if (std::none_of(p.begin(), p.end(), [&](const auto& l) { return l.first == latch; }))
+              faults.push_back(where + "the report's first line leaves the start of " + latch);
       }
     }
     for (const std::string& f : faults) ADD_FAILURE() << "seed " << seed << ": " << f << "\n" << blif;

@@ -88,4 +88,44 @@ TEST_F(free_signals, GiveValuesWhenTheRunFixesThem) {
   EXPECT_EQ(replay_trace(netlist(), changed), "step 1: wrong number of free signals");
 }
 
+// Latch s may start with either value, t starts at 1; a transition counts only when the
+// constraint c = a OR s is 1. A run's first state says where s starts, and a step where c
+// is 0 is no step of the circuit.
+TEST(replayed_runs, StartAsChosenAndKeepTheConstraints) {
+  circuit_builder c({{"s", "n", b_automaton::any_initial_value}, {"t", "u", 1}}, {"a"}, {"z"},
+                    {"c"});
+  c.eq("n", c.XOR(c.var("s"), c.var("a")));
+  c.eq("u", c.var("a"));
+  c.eq("z", c.var("s"));
+  c.eq("c", c.OR(c.var("a"), c.var("s")));
+  c.automaton().constraints.push_back(c.idx("c"));
+  const sequential_netlist netlist(c.automaton());
+  ASSERT_TRUE(netlist.has_any_start());
+
+  struct row {
+    std::vector<std::int8_t> start;  // s, t
+    std::int8_t a;
+    const char* fault;
+  };
+  const row rows[] = {
+      {{0, 1}, 1, ""},
+      {{1, 1}, 0, ""},
+      {{0, 1}, 0, "step 1: the constraint c does not hold"},
+      {{1, 0}, 1, "step 1: the state differs from the one reached"},
+  };
+  for (const row& r : rows) {
+    circuit_trace t;
+    t.steps.resize(2);
+    t.steps[0].state = r.start;
+    t.steps[0].inputs = {r.a};
+    t.steps[1].inputs = {1};
+    circuit_trace completed = t;
+    complete_trace(netlist, completed);
+    // complete_trace keeps the chosen start of s and puts t where it must start.
+    EXPECT_EQ(completed.steps[0].state, (std::vector<std::int8_t>{r.start[0], 1}));
+    completed.steps[0].state = r.start;
+    EXPECT_EQ(replay_trace(netlist, completed), r.fault);
+  }
+}
+
 }  // namespace
