@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -164,10 +165,17 @@ const std::string shared_dir = QUORVANE_SHARED_CIRCUITS_DIR;
 std::string as_blif(const std::string& path, const std::filesystem::path& work) {
   if (std::filesystem::path(path).extension() != ".aig") return path;
   const std::string blif = (work / (std::filesystem::path(path).stem().string() + ".blif")).string();
-  if (!std::filesystem::exists(blif))
+  if (!std::filesystem::exists(blif)) {
     peer_pdr::run_command("berkeley-abc -c \"read_aiger " + path + "; fold; write_blif " + blif +
                           "\"");
-  return std::filesystem::exists(blif) ? blif : std::string();
+    if (!std::filesystem::exists(blif)) return {};
+    // The peer names the model after the file's path, slashes and all: a plain name instead.
+    const std::string text = std::regex_replace(
+        peer_pdr::read_text(blif), std::regex("\\.model [^\\n]*"),
+        ".model " + std::filesystem::path(path).stem().string(), std::regex_constants::format_first_only);
+    std::ofstream(blif) << text;
+  }
+  return blif;
 }
 
 struct set_totals {
@@ -177,7 +185,9 @@ struct set_totals {
 
 // Always-true and always-false on every output of `blif` within 2·limit seconds for the
 // whole circuit, next to the peer's two pdr runs of `limit` seconds each.
-void compare_large(const std::string& name, const std::string& blif, int limit, set_totals& t) {
+// With `safety_only`, always-false alone: the outputs of the AIGER files are bad-state signals.
+void compare_large(const std::string& name, const std::string& blif, int limit, bool safety_only,
+                   set_totals& t) {
   const double cpu_start = peer_pdr::own_cpu_seconds();
   blif_circuit c = load(blif);
   long properties = 0, ours_solved = 0, peer_solved = 0, differ = 0;
@@ -191,6 +201,10 @@ void compare_large(const std::string& name, const std::string& blif, int limit, 
     control.deadline = clock_type::now() + std::chrono::seconds(2 * limit);
     for (int k = 0; k < a.nb_outputs(); ++k)
       for (property_kind kind : always_kinds) {
+        if (safety_only && kind == property_kind::always_true) {
+          letters[a.nom_output(k)] += '?';
+          continue;
+        }
         const check_result r = engine.check(k, kind, control);
         letters[a.nom_output(k)] +=
             r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
@@ -200,7 +214,7 @@ void compare_large(const std::string& name, const std::string& blif, int limit, 
   for (const std::string& output : pdr.outputs) {
     const std::string mine = letters.count(output) ? letters[output] : "??";
     const std::string& p = pdr.letters.at(output);
-    for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t i = safety_only ? 1 : 0; i < 2; ++i) {
       ++properties;
       // Without a whole run the peer decided only the outputs it found a run to.
       const bool peer_knows = pdr.decided || p[i] == 'F';
@@ -238,7 +252,9 @@ void compare_large_sets(int limit) {
     std::sort(sets[1].second.begin(), sets[1].second.end());
   }
   for (const auto& [set, files] : sets) {
-    std::cout << "\n" << set << ", always-true and always-false on every output, limit " << limit
+    std::cout << "\n" << set
+              << (set == "AIGER" ? ", always-false" : ", always-true and always-false")
+              << " on every output, limit " << limit
               << " s (peer: pdr -a per run; ours: twice that per circuit)\n"
               << std::left << std::setw(28) << "circuit" << std::right << std::setw(6) << "props"
               << std::setw(8) << "ours" << std::setw(8) << "peer" << std::setw(10) << "ours cpu"
@@ -250,7 +266,8 @@ void compare_large_sets(int limit) {
         std::cout << file << ": not converted\n";
         continue;
       }
-      compare_large(std::filesystem::path(file).filename().string(), blif, limit, t);
+      compare_large(std::filesystem::path(file).filename().string(), blif, limit, set == "AIGER",
+                    t);
     }
     std::cout << set << ": " << t.properties << " properties, solved by us " << t.ours
               << ", by the peer " << t.peer << ", disagreements " << t.disagreements
