@@ -158,29 +158,28 @@ std::optional<check_result> sat_process::read_reply(std::chrono::milliseconds wa
 
 bool sat_process::ask(int output_index, property_kind kind,
                       std::chrono::steady_clock::time_point deadline) {
-  if (gone_) return false;
   // The previous question was told to stop: its answer comes soon, or the process is
   // stuck in a step that does not look at the flag and starts again.
-  while (answered_ < asked_) {
-    if (!read_reply(std::chrono::milliseconds(2000))) {
-      end();
+  while (!gone_ && answered_ < asked_)
+    if (!read_reply(std::chrono::milliseconds(2000))) end();
+  // A process that has ended (with the thread that made it, say) is made again; what its
+  // engine had learnt is lost. One found ended only now, by the question, too.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (gone_) {
       gone_ = false;
       asked_ = answered_ = 0;
-      break;
     }
-  }
-  if (pid_ < 0 && !start()) {
+    if (pid_ < 0 && !start()) {
+      end();
+      return false;
+    }
+    stop_flag(shared_).store(false);
+    const question q{++asked_, output_index, static_cast<std::int32_t>(kind),
+                     static_cast<std::int64_t>(deadline.time_since_epoch().count())};
+    if (send_all(socket_, &q, sizeof q)) return true;
     end();
-    return false;
   }
-  stop_flag(shared_).store(false);
-  const question q{++asked_, output_index, static_cast<std::int32_t>(kind),
-                   static_cast<std::int64_t>(deadline.time_since_epoch().count())};
-  if (!send_all(socket_, &q, sizeof q)) {
-    end();
-    return false;
-  }
-  return true;
+  return false;
 }
 
 std::optional<check_result> sat_process::answer(std::chrono::milliseconds wait) {

@@ -23,15 +23,15 @@ class sat_process {
   sat_process(const sat_process&) = delete;
   sat_process& operator=(const sat_process&) = delete;
 
-  // Sends a question, once the answer to the previous one is in (or its process is gone);
-  // false when no process runs to answer it.
+  // Sends a question, once the answer to the previous one is in (or its process is gone:
+  // a new one is made); false when no process can be made.
   bool ask(int output_index, property_kind kind, std::chrono::steady_clock::time_point deadline);
   // The answer to the question asked last, waiting up to `wait` for it; nothing while it is
   // still being worked on, or when the process has ended without one.
   std::optional<check_result> answer(std::chrono::milliseconds wait);
   // Asks the running question to end now: its answer then comes unknown, soon.
   void stop();
-  // True once the process has ended (it cannot start, or it broke off).
+  // True once the process has ended (it could not start, or it broke off) until the next ask().
   bool gone() const { return gone_; }
 
  private:

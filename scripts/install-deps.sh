@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbdd-dev libcadical-dev berkeley-abc yosys
   xvfb xdotool x11-apps python3
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev parallel
 )
 
 missing=()

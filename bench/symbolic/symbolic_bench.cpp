@@ -9,7 +9,17 @@
 //                                        peer's, the ratio of the totals, our
 //                                        verdicts against the peer's "pdr -a"
 //                                        (bench/peer_pdr.h), and s641's 48
-//                                        always-checks on their own
+//                                        always-checks on their own, then the
+//                                        large sets below
+//   bench_symbolic --compare "" SECONDS  the same with that limit for the sets
+//
+// The large sets: the six large ISCAS'89 circuits and the AIGER files of the shared
+// circuits folder (QUORVANE_SHARED_CIRCUITS_DIR, AIGER converted by the peer's
+// "read_aiger; fold; write_blif"), always-true and always-false on every output. Each
+// circuit gets one engine and two limits' worth of time for all its questions; the peer
+// gets its "pdr -a" on the circuit and on a copy with negated outputs, one limit each.
+// Printed per set: properties solved by each, disagreements, and the processor-time
+// ratio on the circuits both solved whole.
 //
 // The peer's time is given three ways: the whole process (what a user waits
 // for), the same less the start-up of an empty run, and the time it reports
@@ -20,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -148,6 +159,124 @@ long differences(const our_run& ours, const peer_pdr::verdicts& peer, std::strin
   return differ;
 }
 
+const std::string shared_dir = QUORVANE_SHARED_CIRCUITS_DIR;
+
+// The circuit in BLIF: itself, or an AIGER file converted by the peer into `work`.
+std::string as_blif(const std::string& path, const std::filesystem::path& work) {
+  if (std::filesystem::path(path).extension() != ".aig") return path;
+  const std::string blif = (work / (std::filesystem::path(path).stem().string() + ".blif")).string();
+  if (!std::filesystem::exists(blif)) {
+    peer_pdr::run_command("berkeley-abc -c \"read_aiger " + path + "; fold; write_blif " + blif +
+                          "\"");
+    if (!std::filesystem::exists(blif)) return {};
+    // The peer names the model after the file's path, slashes and all: a plain name instead.
+    const std::string text = std::regex_replace(
+        peer_pdr::read_text(blif), std::regex("\\.model [^\\n]*"),
+        ".model " + std::filesystem::path(path).stem().string(), std::regex_constants::format_first_only);
+    std::ofstream(blif) << text;
+  }
+  return blif;
+}
+
+struct set_totals {
+  long properties = 0, ours = 0, peer = 0, disagreements = 0;
+  double both_ours_cpu = 0, both_peer_cpu = 0;
+};
+
+// Always-true and always-false on every output of `blif` within 2·limit seconds for the
+// whole circuit, next to the peer's two pdr runs of `limit` seconds each.
+// With `safety_only`, always-false alone: the outputs of the AIGER files are bad-state signals.
+void compare_large(const std::string& name, const std::string& blif, int limit, bool safety_only,
+                   set_totals& t) {
+  const double cpu_start = peer_pdr::own_cpu_seconds();
+  blif_circuit c = load(blif);
+  long properties = 0, ours_solved = 0, peer_solved = 0, differ = 0;
+  const peer_pdr::verdicts pdr = peer_pdr::pdr_verdicts(blif, limit);
+  std::map<std::string, std::string> letters;
+  if (c.ok()) {
+    b_automaton& a = *c.automaton;
+    const sequential_netlist netlist(a);
+    symbolic_engine engine(netlist);
+    run_control control;
+    control.deadline = clock_type::now() + std::chrono::seconds(2 * limit);
+    for (int k = 0; k < a.nb_outputs(); ++k)
+      for (property_kind kind : always_kinds) {
+        if (safety_only && kind == property_kind::always_true) {
+          letters[a.nom_output(k)] += '?';
+          continue;
+        }
+        const check_result r = engine.check(k, kind, control);
+        letters[a.nom_output(k)] +=
+            r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
+      }
+  }
+  const double ours_cpu = peer_pdr::own_cpu_seconds() - cpu_start;
+  for (const std::string& output : pdr.outputs) {
+    const std::string mine = letters.count(output) ? letters[output] : "??";
+    const std::string& p = pdr.letters.at(output);
+    for (std::size_t i = safety_only ? 1 : 0; i < 2; ++i) {
+      ++properties;
+      // Without a whole run the peer decided only the outputs it found a run to.
+      const bool peer_knows = pdr.decided || p[i] == 'F';
+      if (mine[i] != '?') ++ours_solved;
+      if (peer_knows) ++peer_solved;
+      if (mine[i] != '?' && peer_knows && mine[i] != p[i]) ++differ;
+    }
+  }
+  const bool both_whole = ours_solved == properties && peer_solved == properties;
+  t.properties += properties;
+  t.ours += ours_solved;
+  t.peer += peer_solved;
+  t.disagreements += differ;
+  if (both_whole) {
+    t.both_ours_cpu += ours_cpu;
+    t.both_peer_cpu += pdr.cpu_seconds;
+  }
+  std::cout << std::left << std::setw(28) << name << std::right << std::setw(6) << properties
+            << std::setw(8) << ours_solved << std::setw(8) << peer_solved << std::fixed
+            << std::setprecision(2) << std::setw(10) << ours_cpu << std::setw(10) << pdr.cpu_seconds
+            << "  " << (c.ok() ? "" : "unread ") << (differ ? std::to_string(differ) + " differ" : "")
+            << std::endl;
+}
+
+void compare_large_sets(int limit) {
+  const std::filesystem::path work = std::filesystem::temp_directory_path() / "bench_symbolic_aiger";
+  std::filesystem::create_directories(work);
+  std::vector<std::pair<std::string, std::vector<std::string>>> sets = {{"large ISCAS'89", {}},
+                                                                        {"AIGER", {}}};
+  for (const char* name : {"s9234", "s13207", "s15850", "s35932", "s38417", "s38584"})
+    sets[0].second.push_back(shared_dir + "/iscas89/" + name + ".blif");
+  if (std::filesystem::exists(shared_dir + "/aiger")) {
+    for (const auto& entry : std::filesystem::directory_iterator(shared_dir + "/aiger"))
+      if (entry.path().extension() == ".aig") sets[1].second.push_back(entry.path().string());
+    std::sort(sets[1].second.begin(), sets[1].second.end());
+  }
+  for (const auto& [set, files] : sets) {
+    std::cout << "\n" << set
+              << (set == "AIGER" ? ", always-false" : ", always-true and always-false")
+              << " on every output, limit " << limit
+              << " s (peer: pdr -a per run; ours: twice that per circuit)\n"
+              << std::left << std::setw(28) << "circuit" << std::right << std::setw(6) << "props"
+              << std::setw(8) << "ours" << std::setw(8) << "peer" << std::setw(10) << "ours cpu"
+              << std::setw(10) << "peer cpu\n";
+    set_totals t;
+    for (const std::string& file : files) {
+      const std::string blif = as_blif(file, work);
+      if (blif.empty()) {
+        std::cout << file << ": not converted\n";
+        continue;
+      }
+      compare_large(std::filesystem::path(file).filename().string(), blif, limit, set == "AIGER",
+                    t);
+    }
+    std::cout << set << ": " << t.properties << " properties, solved by us " << t.ours
+              << ", by the peer " << t.peer << ", disagreements " << t.disagreements
+              << "; processor time on the circuits both solved whole: ours " << t.both_ours_cpu
+              << " s, peer " << t.both_peer_cpu << " s, ratio "
+              << (t.both_peer_cpu > 0 ? t.both_ours_cpu / t.both_peer_cpu : 0) << '\n';
+  }
+}
+
 int compare(const std::string& part) {
   constexpr int peer_pdr_seconds = 120;
   const double startup = peer_pdr::startup_seconds();
@@ -222,7 +351,11 @@ void s641_always(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--compare") return compare(argc >= 3 ? argv[2] : "");
+  if (argc >= 2 && std::string(argv[1]) == "--compare") {
+    const int status = compare(argc >= 3 ? argv[2] : "");
+    compare_large_sets(argc >= 4 ? std::max(1, std::atoi(argv[3])) : 60);
+    return status;
+  }
   for (const std::string& file : circuit_files("")) {
     const std::string path = circuits_dir + "/" + file;
     benchmark::RegisterBenchmark(("symbolic/" + file).c_str(), every_question, path)
