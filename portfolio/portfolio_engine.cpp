@@ -96,8 +96,7 @@ check_result portfolio_engine::side_by_side(int output_index, property_kind kind
       return answer;
     }
     if (control.should_stop()) {
-      answer.stop(control.stop != nullptr && control.stop->load() ? stop_reason::interrupted
-                                                                  : stop_reason::time_limit);
+      answer.stop(control.stop_cause());
       answer.engine = "symbolic";
       return answer;
     }
@@ -161,8 +160,7 @@ check_result portfolio_engine::side_by_side(int output_index, property_kind kind
     return answer;
   }
   if (symbolic_->over_budget()) return answer;
-  answer.stop(control.stop != nullptr && control.stop->load() ? stop_reason::interrupted
-                                                              : stop_reason::time_limit);
+  answer.stop(control.stop_cause());
   answer.states = states;
   answer.engine = "symbolic";
   return answer;
