@@ -1,5 +1,6 @@
 #include "app/quorvane_shell.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -11,12 +12,14 @@
 #include "app/progress_text.h"
 #include "app/vcd_file.h"
 #include "automaton/b_automaton.h"
+#include "automaton/memory_meter.h"
 #include "automaton/property_target.h"
 #include "blif/blif_read.h"
 #include "blif/circuit_reading.h"
 #include "check/check_facts.h"
 #include "netlist/sequential_netlist.h"
 #include "netlist/trace_replay.h"
+#include "report/report_limit.h"
 #include "report/safe_output_file.h"
 
 namespace {
@@ -204,6 +207,10 @@ void quorvane_shell::press_check(check_kind kind) {
   if (limits->time) params.control.deadline = check_start_ + *limits->time;
   params.control.memory_limit = limits->memory;
   params.control.report_limit = limits->report;
+  // Whatever bound was typed, a report never takes the last of its disk's free space.
+  const std::uint64_t disk_bound = default_report_limit(rst_name_);
+  if (limits->report != 0 && disk_bound < default_report_bytes)
+    params.control.report_limit = std::min(limits->report, disk_bound);
   params.control.progress = &progress_;
   params.interval = std::chrono::milliseconds(200);
   params.on_progress = [this](const check_progress& p) {
@@ -250,6 +257,13 @@ void quorvane_shell::press_check(check_kind kind) {
     seam_.show_alert("out of memory while checking " + current_automaton_->nom_output(k));
     forget_circuit();
     return;
+  }
+  if (result.stopped_by == stop_reason::memory_limit) {
+    // What the engines kept goes and the allocator hands its free pages back, so that the
+    // next check starts under the bound instead of stopping at once.
+    engines_->forget_circuit();
+    current_automaton_->release_step_memory();
+    return_free_memory();
   }
   window_.witness_visible = witness.has_value();
   window_.report_visible = result.report_written;
