@@ -64,9 +64,9 @@ TEST_F(hwmcc, unconstrained_property_agrees_with_abc) {
   EXPECT_EQ(verdict_of(read_address, "b1"), "holds");
 }
 
-// ABC proves b0 under the constraint; without it, b0 fails in frame 1. Disabled until the
-// engines take invariant constraints as assumptions.
-TEST_F(hwmcc, DISABLED_constrained_property_agrees_with_abc) {
+// ABC proves b0 under the constraint; without it, b0 fails in frame 1: the engines take the
+// constraint as an assumption.
+TEST_F(hwmcc, constrained_property_agrees_with_abc) {
   EXPECT_EQ(verdict_of(read_address, "b0"), "holds");
 }
 
