@@ -18,7 +18,10 @@ void bmc::unroll_to(int depth) {
     lit[0] = 1;
     // Latches read the initial value at clock 0 and the previous clock's next state after.
     for (std::size_t k = 0; k < c.latch.size(); ++k)
-      lit[aig_node(c.latch[k])] = f == 0 ? (c.init[k] ? -1 : 1) : lit_at(static_cast<int>(f - 1), c.next[k]);
+      lit[aig_node(c.latch[k])] = f > 0         ? lit_at(static_cast<int>(f - 1), c.next[k])
+                                  : c.any_start[k] ? 0  // a variable of its own, made below
+                                  : c.init[k]     ? -1
+                                                  : 1;
     for (std::uint32_t n = 1; n < g.node_count(); ++n) {
       if (lit[n] != 0) continue;
       lit[n] = ++variables;
@@ -28,6 +31,8 @@ void bmc::unroll_to(int depth) {
       }
     }
     frames.push_back(std::move(lit));
+    // Only transitions that keep every constraint at 1 count.
+    for (aig_lit a : c.constraints) solver->add(lit_at(static_cast<int>(f), a)), solver->add(0);
     for (const auto& [states, level] : lemma_levels)
       if (level >= static_cast<int>(f)) add_lemma_at(states, static_cast<int>(f));
   }
@@ -102,6 +107,7 @@ run_values bmc::run(int depth) const {
     step_values step;
     for (aig_lit a : c.inputs) step.inputs.push_back(value(f, a));
     for (aig_lit a : c.free) step.free.push_back(value(f, a));
+    for (aig_lit a : c.latch) step.state.push_back(value(f, a));
     run.push_back(std::move(step));
   }
   return run;

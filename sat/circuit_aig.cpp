@@ -20,6 +20,7 @@ class aig_builder {
       out.latch.push_back(out.graph.new_input());
       var_lit_[static_cast<std::size_t>(layout.latch_var(k))] = out.latch.back();
       out.init.push_back(netlist.initial_value(k));
+      out.any_start.push_back(netlist.start(k) == sequential_netlist::latch_start::any);
     }
     for (long k = 0; k < layout.inputs(); ++k) {
       out.inputs.push_back(out.graph.new_input());
@@ -116,8 +117,17 @@ circuit_aig build_circuit_aig(const sequential_netlist& netlist) {
     else
       out.outputs.emplace_back(std::nullopt);
   }
+  for (long v : netlist.constraints()) out.constraints.push_back(builder.function_of(v));
   builder.finish();
   return out;
+}
+
+bool circuit_aig::cube_meets_init(const std::vector<int>& cube) const {
+  for (int l : cube) {
+    const std::size_t k = static_cast<std::size_t>((l < 0 ? -l : l) - 1);
+    if (!any_start[k] && init[k] != (l > 0)) return false;
+  }
+  return true;
 }
 
 aig_lit circuit_aig::target(int output, property_kind kind) const {

@@ -19,7 +19,8 @@ struct circuit_aig {
   aig graph;
   std::vector<aig_lit> latch;  // current value of latch k (an AIG input)
   std::vector<aig_lit> next;   // next-state function of latch k
-  std::vector<bool> init;      // initial value of latch k
+  std::vector<bool> init;      // initial value of latch k (false when it may start with either)
+  std::vector<bool> any_start;  // latch k may start with either value
   std::vector<aig_lit> inputs;  // primary input k, in the netlist's input order
   // The free signals that the functions read, each taking any value in every step:
   // `free_index` holds their variable indices in increasing order, `free` their AIG inputs.
@@ -27,6 +28,11 @@ struct circuit_aig {
   std::vector<aig_lit> free;
   // Function of output k; empty for an output that no table defines (it has no value).
   std::vector<std::optional<aig_lit>> outputs;
+  // Signals that must be 1 in every transition that counts (invariant constraints).
+  std::vector<aig_lit> constraints;
+
+  // Does the cube (latch literals +-(k+1)) hold some initial state?
+  bool cube_meets_init(const std::vector<int>& cube) const;
 
   // The transitions the question looks for: those that break an "always"
   // property, or those that satisfy an "exists" property.

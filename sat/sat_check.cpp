@@ -10,7 +10,7 @@
 #include "netlist/trace_replay.h"
 #include "sat/bmc.h"
 #include "sat/circuit_aig.h"
-#include "sat/pdr.h"
+#include "sat/ic3.h"
 
 using sat::search_outcome;
 
@@ -25,7 +25,7 @@ sat_engine::sat_engine(const sequential_netlist& n, const sat_params& p)
     : netlist(n), params(p),
       circuit(std::make_unique<sat::circuit_aig>(sat::build_circuit_aig(n))),
       unrolling(std::make_unique<sat::bmc>(*circuit, control)),
-      prover(std::make_unique<sat::pdr>(*circuit, control)) {}
+      prover(std::make_unique<sat::ic3>(*circuit, control)) {}
 
 sat_engine::~sat_engine() = default;
 
@@ -94,7 +94,7 @@ sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
   reach_answer answer;
   if (bmc_search(target, params.bmc_depth, answer)) return answer;
   if (control.should_stop()) return answer;
-  sat::pdr::answer proof = prover->reach(target);
+  sat::ic3::answer proof = prover->reach(target);
   if (proof.outcome == search_outcome::none) {
     answer.fault = sat::check_invariant(*circuit, proof.invariant, target, control);
     if (answer.fault == "stopped") return reach_answer{};
@@ -128,6 +128,10 @@ std::string sat_engine::build_trace(reach_answer& answer) {
   std::vector<std::uint8_t> values(c.graph.node_count(), 0);
   std::vector<std::int8_t> state(c.latch.size());
   for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? 1 : 0;
+  // A latch that may start with either value starts as the run chose.
+  if (!answer.run.empty() && answer.run.front().state.size() == c.latch.size())
+    for (std::size_t k = 0; k < c.latch.size(); ++k)
+      if (c.any_start[k]) state[k] = answer.run.front().state[k];
   circuit_trace& trace = answer.trace;
   trace.steps.clear();
   for (const sat::step_values& v : answer.run) {

@@ -9,6 +9,9 @@ namespace sat {
 struct step_values {
   std::vector<std::int8_t> inputs;  // one per primary input
   std::vector<std::int8_t> free;    // one per free signal of the circuit_aig
+  // The latches at this clock, one per latch; the first clock's gives the start a latch
+  // that may start with either value took (may be empty when every start is fixed).
+  std::vector<std::int8_t> state;
 };
 
 using run_values = std::vector<step_values>;
