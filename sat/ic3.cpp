@@ -25,9 +25,16 @@ constexpr int max_ctg_depth = 1;
 
 }  // namespace
 
+// A solver numbers only the nodes it has loaded, so that it decides no variable that none
+// of its clauses reads.
 struct ic3::frame_solver {
   CaDiCaL::Solver solver;
-  std::vector<char> loaded;  // by AIG node: its clauses are in the solver
+  std::vector<int> var;  // by AIG node: its solver variable, 0 while not loaded
+  int variables = 0;
+  int lit(aig_lit a) const {
+    const int v = var[aig_node(a)];
+    return aig_negated(a) ? -v : v;
+  }
 };
 
 struct ic3::obligation {
@@ -50,55 +57,59 @@ std::unique_ptr<ic3::frame_solver> ic3::new_frame(bool initial) {
   auto f = std::make_unique<frame_solver>();
   CaDiCaL::Solver& s = f->solver;
   s.connect_terminator(&terminator);
-  // Every node has its variable, so a model can be read for any of them.
-  s.reserve(static_cast<int>(c.graph.node_count()));
-  f->loaded.assign(c.graph.node_count(), 0);
+  // Many small questions: simplifying between them costs more than it saves.
+  s.configure("plain");
+  f->var.assign(c.graph.node_count(), 0);
+  f->var[0] = ++f->variables;  // the constant, false
   s.add(-1), s.add(0);
-  f->loaded[0] = 1;
   for (aig_lit a : c.constraints) {
     load(*f, a);
-    s.add(fixed_lit(a)), s.add(0);
+    s.add(f->lit(a)), s.add(0);
   }
   if (initial) {
     for (std::size_t k = 0; k < c.latch.size(); ++k)
-      if (!c.any_start[k]) s.add(c.init[k] ? fixed_lit(c.latch[k]) : -fixed_lit(c.latch[k])), s.add(0);
+      if (!c.any_start[k]) {
+        load(*f, c.latch[k]);
+        s.add(c.init[k] ? f->lit(c.latch[k]) : -f->lit(c.latch[k])), s.add(0);
+      }
   } else {
-    for (const cube& l : invariant_lemmas) {
-      for (int x : l) s.add(-cur_lit(x));
-      s.add(0);
-    }
+    for (const cube& l : invariant_lemmas) add_clause(*f, l);
   }
   return f;
 }
 
 void ic3::load(frame_solver& f, aig_lit a) {
-  if (f.loaded[aig_node(a)]) return;
+  if (f.var[aig_node(a)] != 0) return;
   std::vector<std::uint32_t> stack{aig_node(a)};
   while (!stack.empty()) {
     const std::uint32_t n = stack.back();
-    if (f.loaded[n]) {
+    if (f.var[n] != 0) {
       stack.pop_back();
       continue;
     }
     if (!c.graph.is_and(n)) {
-      f.loaded[n] = 1;
+      f.var[n] = ++f.variables;
       stack.pop_back();
       continue;
     }
     const std::uint32_t a0 = aig_node(c.graph.fanin0(n)), a1 = aig_node(c.graph.fanin1(n));
-    if (!f.loaded[a0]) {
+    if (f.var[a0] == 0) {
       stack.push_back(a0);
       continue;
     }
-    if (!f.loaded[a1]) {
+    if (f.var[a1] == 0) {
       stack.push_back(a1);
       continue;
     }
-    f.loaded[n] = 1;
+    f.var[n] = ++f.variables;
     stack.pop_back();
-    add_and_clauses(f.solver, static_cast<int>(n) + 1, fixed_lit(c.graph.fanin0(n)),
-                    fixed_lit(c.graph.fanin1(n)));
+    add_and_clauses(f.solver, f.var[n], f.lit(c.graph.fanin0(n)), f.lit(c.graph.fanin1(n)));
   }
+}
+
+void ic3::add_clause(frame_solver& f, const cube& states) {
+  for (int l : states) f.solver.add(-cur_lit(f, l));
+  f.solver.add(0);
 }
 
 int ic3::solve(frame_solver& f) {
@@ -117,20 +128,26 @@ void ic3::ensure_frames(int top_level) {
   if (control.progress != nullptr) control.progress->frame.store(counters.frames);
 }
 
-int ic3::cur_lit(int l) const {
-  const int v = fixed_lit(c.latch[static_cast<std::size_t>(latch_of(l))]);
-  return l > 0 ? v : -v;
+int ic3::cur_lit(frame_solver& f, int l) {
+  const aig_lit a = aig_not_if(c.latch[static_cast<std::size_t>(latch_of(l))], l < 0);
+  load(f, a);
+  return f.lit(a);
 }
 
 aig_lit ic3::next_aig(int l) const {
   return aig_not_if(c.next[static_cast<std::size_t>(latch_of(l))], l < 0);
 }
 
-int ic3::next_lit(int l) const { return fixed_lit(next_aig(l)); }
+int ic3::next_lit(frame_solver& f, int l) {
+  const aig_lit a = next_aig(l);
+  load(f, a);
+  return f.lit(a);
+}
 
 void ic3::extract(frame_solver& f, std::vector<int>& state, step_values& values) const {
   CaDiCaL::Solver& s = f.solver;
-  auto truth = [&](aig_lit a) { return s.val(fixed_lit(a)) > 0; };
+  // A node the solver has not loaded matters to none of its clauses: any value will do.
+  auto truth = [&](aig_lit a) { return f.var[aig_node(a)] != 0 && s.val(f.lit(a)) > 0; };
   state.clear();
   values.state.clear();
   for (std::size_t k = 0; k < c.latch.size(); ++k) {
@@ -163,15 +180,16 @@ bool ic3::blocked_at(const cube& states, int level, cube* core) {
     solve(f);
     return false;
   }
-  for (int l : states) load(f, c.next[static_cast<std::size_t>(latch_of(l))]);
-  for (int l : states) s.constrain(-cur_lit(l));
+  std::vector<int> next(states.size());
+  for (std::size_t i = 0; i < states.size(); ++i) next[i] = next_lit(f, states[i]);
+  for (int l : states) s.constrain(-cur_lit(f, l));
   s.constrain(0);
-  for (int l : states) s.assume(next_lit(l));
+  for (int n : next) s.assume(n);
   if (solve(f) == 10) return false;
   if (core == nullptr) return true;
   core->clear();
-  for (int l : states)
-    if (s.failed(next_lit(l))) core->push_back(l);
+  for (std::size_t i = 0; i < states.size(); ++i)
+    if (s.failed(next[i])) core->push_back(states[i]);
   // The smaller cube must still leave out every initial state: put back a literal that
   // the initial states contradict.
   if (c.cube_meets_init(*core)) {
@@ -265,10 +283,7 @@ void ic3::add_lemma(const cube& states, int level) {
              at.end());
   }
   lemmas[static_cast<std::size_t>(level)].push_back(states);
-  for (int j = 1; j <= level; ++j) {
-    for (int l : states) frame(j).solver.add(-cur_lit(l));
-    frame(j).solver.add(0);
-  }
+  for (int j = 1; j <= level; ++j) add_clause(frame(j), states);
 }
 
 bool ic3::block(cube bad, const step_values& bad_values, int level, run_values& run) {
@@ -308,7 +323,9 @@ bool ic3::block(cube bad, const step_values& bad_values, int level, run_values& 
       cube lemma = generalise(core, o.level, 0);
       const int at = push_up(lemma, o.level);
       add_lemma(lemma, at);
-      if (at < level) {
+      // Blocked states are tried again one frame later, past the frame being cleared too
+      // (a run found that way is longer, and BMC then looks for a shorter one).
+      if (at < top()) {
         o.level = at + 1;
         enqueue(std::move(o));
       }
@@ -330,8 +347,7 @@ int ic3::propagate(int upto) {
     lemmas[static_cast<std::size_t>(i)].clear();
     for (cube& l : moving) {
       if (blocked_at(l, i + 1, nullptr)) {
-        for (int x : l) frame(i + 1).solver.add(-cur_lit(x));
-        frame(i + 1).solver.add(0);
+        add_clause(frame(i + 1), l);
         lemmas[static_cast<std::size_t>(i + 1)].push_back(std::move(l));
       } else {
         stay.push_back(std::move(l));
@@ -349,7 +365,7 @@ ic3::answer ic3::reach(aig_lit target) {
     std::vector<int> state;
     step_values values;
     load(frame(0), target);
-    frame(0).solver.assume(fixed_lit(target));
+    frame(0).solver.assume(frame(0).lit(target));
     if (solve(frame(0)) == 10) {
       extract(frame(0), state, values);
       result.outcome = search_outcome::found;
@@ -364,7 +380,7 @@ ic3::answer ic3::reach(aig_lit target) {
       frame_solver& fk = frame(k);
       load(fk, target);
       for (;;) {
-        fk.solver.assume(fixed_lit(target));
+        fk.solver.assume(fk.lit(target));
         if (solve(fk) == 20) break;
         extract(fk, state, values);
         cube bad = lift(state, values, nullptr, target);
@@ -378,10 +394,7 @@ ic3::answer ic3::reach(aig_lit target) {
         // F_equal = F_equal+1: the lemmas from there on are inductive and exclude the target.
         for (std::size_t j = static_cast<std::size_t>(equal) + 1; j < lemmas.size(); ++j) {
           for (cube& l : lemmas[j]) {
-            for (std::size_t f = j + 1; f < frames.size(); ++f) {
-              for (int x : l) frames[f]->solver.add(-cur_lit(x));
-              frames[f]->solver.add(0);
-            }
+            for (std::size_t f = j + 1; f < frames.size(); ++f) add_clause(*frames[f], l);
             invariant_lemmas.push_back(std::move(l));
           }
           lemmas[j].clear();

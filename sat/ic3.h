@@ -7,8 +7,8 @@
 // become equal their clauses are an inductive invariant that excludes every target.
 //
 // Each frame has a solver of its own that holds only the logic its questions read (the
-// cones of the next-state functions asked about, loaded on first use), so a question about
-// a few latches costs little in a large circuit.
+// cones of the next-state functions asked about, loaded on first use, with variables of its
+// own), so a question about a few latches costs little in a large circuit.
 //
 // Every lemma is true of the reachable states whatever is asked, so one instance answers
 // the targets of a whole circuit one after the other and each reuses the frames before it.
@@ -65,8 +65,10 @@ class ic3 {
   void load(frame_solver& f, aig_lit a);
   int solve(frame_solver& f);
 
-  int cur_lit(int l) const;
-  int next_lit(int l) const;
+  // Solver literals of a latch literal now and of its next-state function, loaded on use.
+  int cur_lit(frame_solver& f, int l);
+  int next_lit(frame_solver& f, int l);
+  void add_clause(frame_solver& f, const cube& states);
   aig_lit next_aig(int l) const;
 
   void extract(frame_solver& f, std::vector<int>& state, step_values& values) const;

@@ -21,6 +21,7 @@ ternary_lifter::ternary_lifter(const circuit_aig& circuit) : c(circuit) {
     }
   value_.assign(n, 0);
   watched_.assign(n, 0);
+  in_cone_.assign(n, 0);
   queued_.assign(n, 0);
 }
 
@@ -41,7 +42,7 @@ bool ternary_lifter::try_unknown(std::uint32_t node) {
   auto push_fanout = [&](std::uint32_t v) {
     for (std::uint32_t i = fanout_start_[v]; i < fanout_start_[v + 1]; ++i) {
       const std::uint32_t f = fanout_[i];
-      if (queued_[f] == queue_stamp_) continue;
+      if (queued_[f] == queue_stamp_ || in_cone_[f] != lift_stamp_) continue;
       queued_[f] = queue_stamp_;
       queue_.push(f);
     }
@@ -72,20 +73,48 @@ cube ternary_lifter::lift(const std::vector<int>& state, const step_values& valu
                           const std::vector<aig_lit>& must_be_true) {
   const aig& g = c.graph;
   ++lift_stamp_;
+  // The cone of the watched nodes, each node after its fanins.
+  cone_.clear();
+  for (aig_lit a : must_be_true) {
+    stack_.push_back(aig_node(a));
+    while (!stack_.empty()) {
+      const std::uint32_t n = stack_.back();
+      if (in_cone_[n] == lift_stamp_) {
+        stack_.pop_back();
+        continue;
+      }
+      if (g.is_and(n)) {
+        const std::uint32_t a0 = aig_node(g.fanin0(n)), a1 = aig_node(g.fanin1(n));
+        if (in_cone_[a0] != lift_stamp_) {
+          stack_.push_back(a0);
+          continue;
+        }
+        if (in_cone_[a1] != lift_stamp_) {
+          stack_.push_back(a1);
+          continue;
+        }
+      }
+      in_cone_[n] = lift_stamp_;
+      cone_.push_back(n);
+      stack_.pop_back();
+    }
+  }
   value_[0] = 0;
   for (std::size_t k = 0; k < c.latch.size(); ++k) value_[aig_node(c.latch[k])] = state[k] > 0;
   for (std::size_t k = 0; k < c.inputs.size(); ++k)
     value_[aig_node(c.inputs[k])] = values.inputs[k] != 0;
   for (std::size_t k = 0; k < c.free.size(); ++k) value_[aig_node(c.free[k])] = values.free[k] != 0;
-  for (std::uint32_t v = 1; v < g.node_count(); ++v)
+  for (std::uint32_t v : cone_)
     if (g.is_and(v)) value_[v] = and_value(v);
   for (aig_lit a : must_be_true) {
     if (lit_value(a) != 1) return state;  // not a model of the step: keep every latch
     watched_[aig_node(a)] = lift_stamp_;
   }
   cube lifted;
-  for (std::size_t k = 0; k < c.latch.size(); ++k)
-    if (!try_unknown(aig_node(c.latch[k]))) lifted.push_back(state[k]);
+  for (std::size_t k = 0; k < c.latch.size(); ++k) {
+    const std::uint32_t n = aig_node(c.latch[k]);
+    if (in_cone_[n] == lift_stamp_ && !try_unknown(n)) lifted.push_back(state[k]);
+  }
   return lifted;
 }
 

@@ -2,7 +2,8 @@
 // each latch in turn is made unknown, and it stays unknown when every signal that must keep
 // its value (the successor's next-state literals, the constraints, a target) still does.
 // Every state of the returned cube then takes the same step with the same effect. Only the
-// fanout of the latch made unknown is simulated again, in node order.
+// cone of the signals that must keep their value is simulated: a latch outside it is dropped
+// at once, and a latch inside it changes only its fanout within the cone, in node order.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,8 @@ class ternary_lifter {
   std::vector<std::uint32_t> fanout_start_, fanout_;  // fanouts of node n: [start[n], start[n+1])
   std::vector<std::uint8_t> value_;
   std::vector<std::uint32_t> watched_;  // stamp: node must keep its value in this lift
+  std::vector<std::uint32_t> in_cone_;  // stamp: node is in the cone of the watched nodes
+  std::vector<std::uint32_t> cone_, stack_;
   std::vector<std::uint32_t> queued_;   // stamp: node is in the queue of this propagation
   std::uint32_t lift_stamp_ = 0, queue_stamp_ = 0;
   std::vector<std::pair<std::uint32_t, std::uint8_t>> changed_;
