@@ -202,6 +202,12 @@ int compare_aiger(const std::string& folder, int limit_seconds) {
     const std::string blif = (work / (name + ".blif")).string();
     peer_pdr::run_command("berkeley-abc -c \"read_aiger " + file.string() + "; fold; write_blif " +
                           blif + "\"");
+    // The peer names the model by the file's path, which our reader does not take as a name.
+    std::string text = peer_pdr::read_text(blif);
+    const std::size_t model = text.find(".model ");
+    if (model != std::string::npos)
+      text.replace(model, text.find('\n', model) - model, ".model " + name);
+    std::ofstream(blif) << text;
     const our_side ours = run_ours(blif, {property_kind::always_false}, limit_seconds);
     if (!ours.read) {
       std::cout << name << ": cannot read the converted " << blif << '\n';
