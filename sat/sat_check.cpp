@@ -71,18 +71,17 @@ void sat_engine::sweep() {
         for (std::uint32_t t : open) bmc_done[t] = d;
         break;
       }
-      const sat::run_values run = unrolling->run(d);
+      // One answer, replayed once, for every target the run reaches.
+      auto answer = std::make_shared<reach_answer>();
+      answer->outcome = o;
+      answer->run = unrolling->run(d);
+      answer->fault = build_trace(*answer);
       std::vector<std::uint32_t> still_open;
       for (std::uint32_t t : open) {
-        if (!unrolling->hit(t, d)) {
+        if (!unrolling->hit(t, d))
           still_open.push_back(t);
-          continue;
-        }
-        auto answer = std::make_shared<reach_answer>();
-        answer->outcome = o;
-        answer->run = run;
-        answer->fault = build_trace(*answer);
-        answers.emplace(t, std::move(answer));
+        else
+          answers.emplace(t, answer);
       }
       open = std::move(still_open);
     }

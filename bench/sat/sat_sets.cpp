@@ -107,7 +107,7 @@ void print_row(const std::string& name, long props, long ours, long peer, double
                double peer_cpu, const std::string& note) {
   std::cout << std::left << std::setw(26) << name << std::right << std::setw(6) << props
             << std::setw(6) << ours << std::setw(6) << peer << std::fixed << std::setprecision(2)
-            << std::setw(10) << ours_cpu << std::setw(10) << peer_cpu << "  " << note << '\n';
+            << std::setw(10) << ours_cpu << std::setw(10) << peer_cpu << "  " << note << std::endl;
 }
 
 void print_header(const std::string& set, int limit_seconds) {
