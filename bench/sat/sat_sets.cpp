@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <regex>
 #include <set>
 #include <vector>
@@ -22,7 +23,7 @@ namespace {
 // Our verdicts on every output for the kinds asked, one letter per kind ('H', 'F', '?').
 struct our_side {
   bool read = false;
-  std::vector<std::string> letters;  // by output position
+  std::map<std::string, std::string> letters;  // by output name
   long solved = 0, properties = 0;
   double cpu_seconds = 0;
   std::string bugs;
@@ -50,7 +51,7 @@ our_side run_ours(const std::string& path, const std::vector<property_kind>& kin
       ++out.properties;
       if (r.verdict != verdict_kind::unknown) ++out.solved;
     }
-    out.letters.push_back(letters);
+    out.letters[a.nom_output(k)] = letters;
   }
   out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
   return out;
@@ -159,11 +160,14 @@ int compare_large_iscas(const std::string& folder, int limit_seconds) {
     const long n = static_cast<long>(outputs.size());
     long differ = 0;
     std::string first;
-    for (int i = 0; i < static_cast<int>(n) && i < static_cast<int>(ours.letters.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+      // The peer numbers the outputs in file order; ours are found by name.
+      const auto found = ours.letters.find(outputs[static_cast<std::size_t>(i)]);
+      if (found == ours.letters.end()) continue;
       // always-true fails when it can be 0, always-false when it can be 1.
       const char peer_letters[2] = {peer_letter(zero, i), peer_letter(one, i)};
       for (int q = 0; q < 2; ++q) {
-        const char us = ours.letters[static_cast<std::size_t>(i)][static_cast<std::size_t>(q)];
+        const char us = found->second[static_cast<std::size_t>(q)];
         if (us == '?' || peer_letters[q] == '?' || us == peer_letters[q]) continue;
         if (differ++ == 0)
           first = outputs[static_cast<std::size_t>(i)] + (q == 0 ? " always-true" : " always-false");
@@ -214,11 +218,14 @@ int compare_aiger(const std::string& folder, int limit_seconds) {
       continue;
     }
     const peer_side peer_run = run_peer(blif, limit_seconds);
+    const std::vector<std::string> outputs = peer_pdr::file_outputs(peer_pdr::read_text(blif));
     const long n = static_cast<long>(ours.letters.size());
     long differ = 0;
     std::string first;
-    for (int i = 0; i < static_cast<int>(n); ++i) {
-      const char us = ours.letters[static_cast<std::size_t>(i)][0];
+    for (int i = 0; i < static_cast<int>(outputs.size()); ++i) {
+      const auto found = ours.letters.find(outputs[static_cast<std::size_t>(i)]);
+      if (found == ours.letters.end()) continue;
+      const char us = found->second[0];
       const char peer = peer_letter(peer_run, i);
       if (us != '?' && peer != '?' && us != peer && differ++ == 0)
         first = "output " + std::to_string(i) + " ours " + us + " peer " + peer;
