@@ -8,40 +8,97 @@ bmc::bmc(const circuit_aig& circuit, const run_control& control)
     : c(circuit), terminator(control), solver(std::make_unique<CaDiCaL::Solver>()) {
   solver->connect_terminator(&terminator);
   solver->add(-1), solver->add(0);
+  latch_of_node.assign(c.graph.node_count(), -1);
+  for (std::size_t k = 0; k < c.latch.size(); ++k)
+    latch_of_node[aig_node(c.latch[k])] = static_cast<int>(k);
+}
+
+int bmc::lit_at(int depth, aig_lit a) {
+  int l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
+  if (l == 0) {
+    make(depth, aig_node(a));
+    l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
+  }
+  return aig_negated(a) ? -l : l;
+}
+
+std::int8_t bmc::value_at(int depth, aig_lit a) const {
+  const int v = frames[static_cast<std::size_t>(depth)][aig_node(a)];
+  if (v == 0) return 0;
+  return (solver->val(v) > 0) != aig_negated(a) ? 1 : 0;
+}
+
+// Copies the logic of `node` at clock `depth`: an AND after its fanins, a latch as the
+// previous clock's next-state function (its start at clock 0). The walk keeps its own stack:
+// a chain of latches through the clocks can be far deeper than the call stack.
+void bmc::make(int depth, std::uint32_t node) {
+  const aig& g = c.graph;
+  std::vector<std::pair<int, std::uint32_t>> stack{{depth, node}};
+  auto known = [&](int f, aig_lit a) { return frames[static_cast<std::size_t>(f)][aig_node(a)]; };
+  while (!stack.empty()) {
+    const auto [f, n] = stack.back();
+    std::vector<int>& lit = frames[static_cast<std::size_t>(f)];
+    if (lit[n] != 0) {
+      stack.pop_back();
+      continue;
+    }
+    const int k = latch_of_node[n];
+    if (k >= 0) {
+      if (f == 0) {
+        lit[n] = c.any_start[static_cast<std::size_t>(k)] ? ++variables
+                 : c.init[static_cast<std::size_t>(k)]    ? -1
+                                                          : 1;
+      } else {
+        const aig_lit next = c.next[static_cast<std::size_t>(k)];
+        const int before = known(f - 1, next);
+        if (before == 0) {
+          stack.emplace_back(f - 1, aig_node(next));
+          continue;
+        }
+        lit[n] = aig_negated(next) ? -before : before;
+      }
+    } else if (g.is_and(n)) {
+      const aig_lit a = g.fanin0(n), b = g.fanin1(n);
+      if (known(f, a) == 0) {
+        stack.emplace_back(f, aig_node(a));
+        continue;
+      }
+      if (known(f, b) == 0) {
+        stack.emplace_back(f, aig_node(b));
+        continue;
+      }
+      auto in = [&](aig_lit x) { return aig_negated(x) ? -lit[aig_node(x)] : lit[aig_node(x)]; };
+      lit[n] = ++variables;
+      add_and_clauses(*solver, lit[n], in(a), in(b));
+    } else {
+      lit[n] = ++variables;  // an input or a free signal
+    }
+    stack.pop_back();
+  }
 }
 
 void bmc::unroll_to(int depth) {
   const aig& g = c.graph;
   while (static_cast<int>(frames.size()) <= depth) {
     const std::size_t f = frames.size();
-    std::vector<int> lit(g.node_count(), 0);
-    lit[0] = 1;
-    // Latches read the initial value at clock 0 and the previous clock's next state after;
-    // one that may start either way is a free variable at clock 0.
-    for (std::size_t k = 0; k < c.latch.size(); ++k)
-      if (f != 0 || !c.any_init[k])
-        lit[aig_node(c.latch[k])] =
-            f == 0 ? (c.init[k] ? -1 : 1) : lit_at(static_cast<int>(f - 1), c.next[k]);
-    for (std::uint32_t n = 1; n < g.node_count(); ++n) {
-      if (lit[n] != 0) continue;
-      lit[n] = ++variables;
-      if (g.is_and(n)) {
-        auto in = [&](aig_lit a) { return aig_negated(a) ? -lit[aig_node(a)] : lit[aig_node(a)]; };
-        add_and_clauses(*solver, lit[n], in(g.fanin0(n)), in(g.fanin1(n)));
-      }
-    }
-    frames.push_back(std::move(lit));
-    terminator.bounds().note(&run_progress::frame, static_cast<long>(f));
+    frames.emplace_back(g.node_count(), 0);
+    frames.back()[0] = 1;
+    // Only transitions that keep every constraint at 1 count.
+    for (aig_lit a : c.constraints) solver->add(lit_at(static_cast<int>(f), a)), solver->add(0);
     for (const auto& [states, level] : lemma_levels)
       if (level >= static_cast<int>(f)) add_lemma_at(states, static_cast<int>(f));
+    terminator.bounds().note(&run_progress::frame, static_cast<long>(f));
   }
 }
 
 void bmc::add_lemma_at(const cube& states, int depth) {
+  // Every literal is made before the clause starts: making one adds clauses of its own.
+  std::vector<int> clause;
   for (int l : states) {
     const aig_lit latch = c.latch[static_cast<std::size_t>((l < 0 ? -l : l) - 1)];
-    solver->add(l > 0 ? -lit_at(depth, latch) : lit_at(depth, latch));
+    clause.push_back(l > 0 ? -lit_at(depth, latch) : lit_at(depth, latch));
   }
+  for (int x : clause) solver->add(x);
   solver->add(0);
 }
 
@@ -61,7 +118,6 @@ search_outcome bmc::reaches_at(aig_lit target, int depth, int conflict_limit) {
   retire_selector();
   unroll_to(depth);
   if (conflict_limit >= 0) solver->limit("conflicts", conflict_limit);
-  assume_constraints(depth);
   solver->assume(lit_at(depth, target));
   const int status = solver->solve();
   if (status == 10) return search_outcome::found;
@@ -74,24 +130,18 @@ search_outcome bmc::reaches_any_at(const std::vector<aig_lit>& targets, int dept
   unroll_to(depth);
   // The disjunction holds for this question only: a fresh selector switches it
   // on, and a unit retires it afterwards.
+  std::vector<int> reached;
+  for (aig_lit t : targets) reached.push_back(lit_at(depth, t));
   const int selector = ++variables;
   solver->add(-selector);
-  for (aig_lit t : targets) solver->add(lit_at(depth, t));
+  for (int x : reached) solver->add(x);
   solver->add(0);
   solver->assume(selector);
-  assume_constraints(depth);
   const int status = solver->solve();
   retired_later = selector;  // the model stays readable until the next question
   if (status == 10) return search_outcome::found;
   if (status == 20) return search_outcome::none;
   return search_outcome::stopped;
-}
-
-// Every clock of the run up to `depth` takes a transition that counts. Assumed for one
-// question only: a state reached later need not have such a transition.
-void bmc::assume_constraints(int depth) {
-  if (c.constraint == aig_true) return;
-  for (int f = 0; f <= depth; ++f) solver->assume(lit_at(f, c.constraint));
 }
 
 void bmc::retire_selector() {
@@ -100,23 +150,16 @@ void bmc::retire_selector() {
   retired_later = 0;
 }
 
-bool bmc::hit(aig_lit target, int depth) const {
-  const int l = lit_at(depth, target);
-  return solver->val(l) > 0;  // positive exactly when the literal is true
-}
+bool bmc::hit(aig_lit target, int depth) const { return value_at(depth, target) != 0; }
 
 run_values bmc::run(int depth) const {
   run_values run;
-  auto value = [&](int f, aig_lit a) -> std::int8_t {
-    const int l = lit_at(f, a);
-    return solver->val(l) > 0 ? 1 : 0;  // positive exactly when the literal is true
-  };
+  auto value = [&](int f, aig_lit a) { return value_at(f, a); };
   for (int f = 0; f <= depth; ++f) {
     step_values step;
     for (aig_lit a : c.inputs) step.inputs.push_back(value(f, a));
     for (aig_lit a : c.free) step.free.push_back(value(f, a));
-    if (f == 0)
-      for (aig_lit a : c.latch) step.state.push_back(value(f, a));
+    for (aig_lit a : c.latch) step.state.push_back(value(f, a));
     run.push_back(std::move(step));
   }
   return run;

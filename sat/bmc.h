@@ -1,7 +1,9 @@
 // Bounded model checking by incremental unrolling: one solver holds the
 // circuit copied once per clock from the initial state, and a question about
-// clock d is asked under assumptions (the target, and the constraints of clocks 0..d), so every clause learned stays useful
-// for the next depth and for the next question.
+// clock d is asked under an assumption, so every clause learned stays useful
+// for the next depth and for the next question. Each clock holds only the logic
+// that the questions asked so far read (copied on first use, back through the
+// clocks before it), so a target that reads a few latches costs little.
 #pragma once
 
 #include <map>
@@ -45,17 +47,19 @@ class bmc {
   void unroll_to(int depth);
   void add_lemma_at(const cube& states, int depth);
   void retire_selector();
-  void assume_constraints(int depth);
-  int lit_at(int depth, aig_lit a) const {
-    const int l = frames[static_cast<std::size_t>(depth)][aig_node(a)];
-    return aig_negated(a) ? -l : l;
-  }
+  // The solver literal of `a` at clock `depth`, its logic copied first where missing.
+  int lit_at(int depth, aig_lit a);
+  void make(int depth, std::uint32_t node);
+  // Value of `a` at clock `depth` in the last model; 0 for logic never copied (no clause
+  // reads it, so any value fits the model).
+  std::int8_t value_at(int depth, aig_lit a) const;
 
   const circuit_aig& c;
   run_terminator terminator;
   std::unique_ptr<CaDiCaL::Solver> solver;
   int variables = 1;                      // variable 1 is the constant false
-  std::vector<std::vector<int>> frames;   // per clock: solver literal of each AIG node
+  std::vector<std::vector<int>> frames;   // per clock: solver literal of each AIG node, 0: none yet
+  std::vector<int> latch_of_node;         // latch index of each AIG node, -1 for others
   std::map<cube, int> lemma_levels;       // every lemma given, with its level
   int retired_later = 0;                  // selector of the last disjunction, still on
 };

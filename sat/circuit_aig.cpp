@@ -20,7 +20,7 @@ class aig_builder {
       out.latch.push_back(out.graph.new_input());
       var_lit_[static_cast<std::size_t>(layout.latch_var(k))] = out.latch.back();
       out.init.push_back(netlist.initial_value(k));
-      out.any_init.push_back(netlist.start(k) == sequential_netlist::latch_start::any);
+      out.any_start.push_back(netlist.start(k) == sequential_netlist::latch_start::any);
     }
     for (long k = 0; k < layout.inputs(); ++k) {
       out.inputs.push_back(out.graph.new_input());
@@ -117,22 +117,25 @@ circuit_aig build_circuit_aig(const sequential_netlist& netlist) {
     else
       out.outputs.emplace_back(std::nullopt);
   }
-  for (long c : netlist.constraints())
-    out.constraint = out.graph.and_of(out.constraint, builder.function_of(c));
-  for (const std::optional<aig_lit>& f : out.outputs) {
-    out.counted_true.push_back(f ? out.graph.and_of(*f, out.constraint) : aig_false);
-    out.counted_false.push_back(f ? out.graph.and_of(aig_not(*f), out.constraint) : aig_false);
-  }
+  for (long v : netlist.constraints()) out.constraints.push_back(builder.function_of(v));
   builder.finish();
   return out;
 }
 
+bool circuit_aig::cube_meets_init(const std::vector<int>& cube) const {
+  for (int l : cube) {
+    const std::size_t k = static_cast<std::size_t>((l < 0 ? -l : l) - 1);
+    if (!any_start[k] && init[k] != (l > 0)) return false;
+  }
+  return true;
+}
+
 aig_lit circuit_aig::target(int output, property_kind kind) const {
-  const std::size_t k = static_cast<std::size_t>(output);
-  switch (target_of(kind, outputs[k].has_value())) {
-    case target_form::output: return counted_true[k];
-    case target_form::negated_output: return counted_false[k];
-    case target_form::every_transition: return constraint;
+  const std::optional<aig_lit>& f = outputs[static_cast<std::size_t>(output)];
+  switch (target_of(kind, f.has_value())) {
+    case target_form::output: return *f;
+    case target_form::negated_output: return aig_not(*f);
+    case target_form::every_transition: return aig_true;
     case target_form::no_transition: return aig_false;
   }
   return aig_false;

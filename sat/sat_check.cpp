@@ -10,7 +10,7 @@
 #include "netlist/trace_replay.h"
 #include "sat/bmc.h"
 #include "sat/circuit_aig.h"
-#include "sat/pdr.h"
+#include "sat/ic3.h"
 
 using sat::search_outcome;
 
@@ -25,7 +25,7 @@ sat_engine::sat_engine(const sequential_netlist& n, const sat_params& p)
     : netlist(n), params(p),
       circuit(std::make_unique<sat::circuit_aig>(sat::build_circuit_aig(n))),
       unrolling(std::make_unique<sat::bmc>(*circuit, control)),
-      prover(std::make_unique<sat::pdr>(*circuit, control)) {}
+      prover(std::make_unique<sat::ic3>(*circuit, control)) {}
 
 sat_engine::~sat_engine() = default;
 
@@ -71,18 +71,17 @@ void sat_engine::sweep() {
         for (std::uint32_t t : open) bmc_done[t] = d;
         break;
       }
-      const sat::run_values run = unrolling->run(d);
+      // One answer, replayed once, for every target the run reaches.
+      auto answer = std::make_shared<reach_answer>();
+      answer->outcome = o;
+      answer->run = unrolling->run(d);
+      answer->fault = build_trace(*answer);
       std::vector<std::uint32_t> still_open;
       for (std::uint32_t t : open) {
-        if (!unrolling->hit(t, d)) {
+        if (!unrolling->hit(t, d))
           still_open.push_back(t);
-          continue;
-        }
-        auto answer = std::make_shared<reach_answer>();
-        answer->outcome = o;
-        answer->run = run;
-        answer->fault = build_trace(*answer);
-        answers.emplace(t, std::move(answer));
+        else
+          answers.emplace(t, answer);
       }
       open = std::move(still_open);
     }
@@ -94,7 +93,7 @@ sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
   reach_answer answer;
   if (bmc_search(target, params.bmc_depth, answer)) return answer;
   if (control.should_stop()) return answer;
-  sat::pdr::answer proof = prover->reach(target);
+  sat::ic3::answer proof = prover->reach(target);
   if (proof.outcome == search_outcome::none) {
     answer.fault = sat::check_invariant(*circuit, proof.invariant, target, control);
     if (answer.fault == "stopped") return reach_answer{};
@@ -128,10 +127,10 @@ std::string sat_engine::build_trace(reach_answer& answer) {
   std::vector<std::uint8_t> values(c.graph.node_count(), 0);
   std::vector<std::int8_t> state(c.latch.size());
   for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? 1 : 0;
-  // A latch that may start either way starts as the run's first clock says.
+  // A latch that may start with either value starts as the run chose.
   if (!answer.run.empty() && answer.run.front().state.size() == c.latch.size())
     for (std::size_t k = 0; k < c.latch.size(); ++k)
-      if (c.any_init[k]) state[k] = answer.run.front().state[k];
+      if (c.any_start[k]) state[k] = answer.run.front().state[k];
   circuit_trace& trace = answer.trace;
   trace.steps.clear();
   for (const sat::step_values& v : answer.run) {

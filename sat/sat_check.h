@@ -31,7 +31,7 @@ struct sat_params {
 namespace sat {
 struct circuit_aig;
 class bmc;
-class pdr;
+class ic3;
 }  // namespace sat
 
 // Answers every property of one circuit's outputs; the unrolling, the proof
@@ -64,7 +64,7 @@ class sat_engine : public property_engine {
   run_control control;  // the bounds of the question being answered
   std::unique_ptr<sat::circuit_aig> circuit;
   std::unique_ptr<sat::bmc> unrolling;
-  std::unique_ptr<sat::pdr> prover;
+  std::unique_ptr<sat::ic3> prover;
   bool swept = false;                     // BMC went through every target to bmc_depth
   std::map<std::uint32_t, int> bmc_done;  // per target: deepest clock BMC found no run to
   std::map<std::uint32_t, std::shared_ptr<reach_answer>> answers;

@@ -9,8 +9,8 @@ namespace sat {
 struct step_values {
   std::vector<std::int8_t> inputs;  // one per primary input
   std::vector<std::int8_t> free;    // one per free signal of the circuit_aig
-  // One per latch: the state of the clock (the first clock of a run shows the value
-  // chosen for a latch that may start either way); may be empty in later clocks.
+  // The latches at this clock, one per latch; the first clock's gives the start a latch
+  // that may start with either value took (may be empty when every start is fixed).
   std::vector<std::int8_t> state;
 };
 

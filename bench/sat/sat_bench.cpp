@@ -8,7 +8,12 @@
 //                                     prints per circuit our time and verdicts
 //                                     next to the peer's, and the ratio of totals;
 //                                     the folder of tests/circuits is iscas89
-//                                     unless given (mcnc)
+//                                     unless given (mcnc); then the two sets below
+//   bench_sat --compare-large [seconds]  the six large ISCAS'89 circuits, always-true and
+//                                     always-false on every output
+//   bench_sat --compare-aiger [seconds]  the HWMCC'24 AIGER files (default 60 s)
+//   (both from QUORVANE_SHARED_CIRCUITS_DIR: per set, properties decided by us and the
+//   peer at the same limit, verdicts that differ, processor-time ratio; see sat_sets.h)
 //
 // The peer's verdicts and times come from bench/peer_pdr.h.
 #include <benchmark/benchmark.h>
@@ -26,6 +31,7 @@
 #include "automaton/b_automaton.h"
 #include "bench/bench_circuits.h"
 #include "bench/peer_pdr.h"
+#include "bench/sat/sat_sets.h"
 #include "blif/blif_read.h"
 #include "sat/sat_check.h"
 
@@ -33,6 +39,7 @@ namespace {
 
 std::string circuits_dir = std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89";
 constexpr int default_seconds = 120;  // per circuit, for us and for each peer run
+constexpr int aiger_seconds = 60;
 
 using clock_type = std::chrono::steady_clock;
 
@@ -174,10 +181,20 @@ void all_questions(benchmark::State& state, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string(argv[1]) == "--compare") {
-    const int seconds = argc >= 3 ? std::atoi(argv[2]) : default_seconds;
+  const std::string shared = QUORVANE_SHARED_CIRCUITS_DIR;
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  const int asked = argc >= 3 ? std::atoi(argv[2]) : 0;
+  if (mode == "--compare-large")
+    return sat_sets::compare_large_iscas(shared + "/iscas89", asked > 0 ? asked : default_seconds);
+  if (mode == "--compare-aiger")
+    return sat_sets::compare_aiger(shared + "/aiger", asked > 0 ? asked : aiger_seconds);
+  if (mode == "--compare") {
+    const int seconds = asked > 0 ? asked : default_seconds;
     if (argc >= 5) circuits_dir = std::string(QUORVANE_CIRCUITS_DIR) + "/" + argv[4];
-    return compare(seconds > 0 ? seconds : default_seconds, argc >= 4 ? argv[3] : "");
+    int status = compare(seconds, argc >= 4 ? argv[3] : "");
+    status |= sat_sets::compare_large_iscas(shared + "/iscas89", seconds);
+    status |= sat_sets::compare_aiger(shared + "/aiger", asked > 0 ? asked : aiger_seconds);
+    return status;
   }
   for (const std::string& name : circuit_names(""))
     benchmark::RegisterBenchmark(("sat/" + name).c_str(), all_questions, name)

@@ -8,7 +8,7 @@
 #include "circuit_loader.h"
 #include "netlist/sequential_netlist.h"
 #include "sat/circuit_aig.h"
-#include "sat/pdr.h"
+#include "sat/ic3.h"
 #include "swap_pair.h"
 
 namespace {
@@ -30,7 +30,7 @@ TEST(sat_proof_check, catches_every_wrong_invariant) {
       {{a1b1, a0b0}, ""},
       {{}, "the invariant admits a target transition"},
       {{a1b1}, "the invariant admits a target transition"},
-      {{a1b1, a0b0, a1b0}, "the initial state breaks a clause of the invariant"},
+      {{a1b1, a0b0, a1b0}, "an initial state breaks a clause of the invariant"},
       {{a1b1, a0b0, a0b1}, "a transition leaves the invariant"},
   };
   for (const auto& row : cases)

@@ -1,0 +1,249 @@
+#include "bench/sat/sat_sets.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <vector>
+
+#include "automaton/b_automaton.h"
+#include "bench/bench_circuits.h"
+#include "bench/peer_pdr.h"
+#include "netlist/sequential_netlist.h"
+#include "sat/sat_check.h"
+
+namespace sat_sets {
+
+namespace {
+
+// Our verdicts on every output for the kinds asked, one letter per kind ('H', 'F', '?').
+struct our_side {
+  bool read = false;
+  std::map<std::string, std::string> letters;  // by output name
+  long solved = 0, properties = 0;
+  double cpu_seconds = 0;
+  std::string bugs;
+};
+
+our_side run_ours(const std::string& path, const std::vector<property_kind>& kinds,
+                  int limit_seconds) {
+  our_side out;
+  const double cpu_start = peer_pdr::own_cpu_seconds();
+  blif_circuit c = bench_circuits::load(path);
+  if (!c.ok()) return out;
+  out.read = true;
+  b_automaton& a = *c.automaton;
+  sat_params params;
+  params.report_bug = [&](const std::string& what) { out.bugs += what + "\n"; };
+  run_control control;
+  control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit_seconds);
+  const sequential_netlist netlist(a);
+  sat_engine engine(netlist, params);
+  for (int k = 0; k < a.nb_outputs(); ++k) {
+    std::string letters;
+    for (property_kind kind : kinds) {
+      const check_result r = engine.check(k, kind, control);
+      letters += r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
+      ++out.properties;
+      if (r.verdict != verdict_kind::unknown) ++out.solved;
+    }
+    out.letters[a.nom_output(k)] = letters;
+  }
+  out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
+  return out;
+}
+
+// One run of the peer's `pdr -a` with its own time limit: which outputs can be 1, and how
+// many it proved and left open.
+struct peer_side {
+  std::set<int> asserted;
+  long proved = 0, undecided = -1;  // undecided -1: no summary (the run did not finish)
+  double cpu_seconds = 0;
+};
+
+peer_side run_peer(const std::string& path, int limit_seconds) {
+  peer_side out;
+  const peer_pdr::command_run r = peer_pdr::run_command(
+      "timeout " + std::to_string(limit_seconds + 30) + " berkeley-abc -c \"read_blif " + path +
+      "; strash; pdr -a -T " + std::to_string(limit_seconds) + "\"");
+  out.cpu_seconds = r.cpu_seconds;
+  const std::regex asserted("Output +([0-9]+) was (trivially )?asserted");
+  for (auto it = std::sregex_iterator(r.text.begin(), r.text.end(), asserted);
+       it != std::sregex_iterator(); ++it)
+    out.asserted.insert(std::stoi((*it)[1]));
+  std::smatch m;
+  if (std::regex_search(r.text, m, std::regex("Proved = +([0-9]+)\\. +Disproved = +([0-9]+)\\. +"
+                                              "Undecided = +([0-9]+)"))) {
+    out.proved = std::stol(m[1]);
+    out.undecided = std::stol(m[3]);
+  } else if (std::regex_search(r.text, m, std::regex("Property proved"))) {
+    out.proved = 1, out.undecided = 0;
+  }
+  return out;
+}
+
+// What the peer says of output i being able to be 1: 'F' it can (an always-false fails),
+// 'H' it cannot, '?' not known.
+char peer_letter(const peer_side& p, int i) {
+  if (p.asserted.count(i) != 0) return 'F';
+  return p.undecided == 0 ? 'H' : '?';
+}
+
+long peer_solved(const peer_side& p, long outputs) {
+  if (p.undecided < 0) return static_cast<long>(p.asserted.size());
+  return std::min(outputs, static_cast<long>(p.asserted.size()) + p.proved);
+}
+
+struct tally {
+  long properties = 0, ours = 0, peer = 0, differ = 0;
+  double ours_cpu = 0, peer_cpu = 0;  // over the circuits both decided completely
+  long both_complete = 0;
+};
+
+void print_row(const std::string& name, long props, long ours, long peer, double ours_cpu,
+               double peer_cpu, const std::string& note) {
+  std::cout << std::left << std::setw(26) << name << std::right << std::setw(6) << props
+            << std::setw(6) << ours << std::setw(6) << peer << std::fixed << std::setprecision(2)
+            << std::setw(10) << ours_cpu << std::setw(10) << peer_cpu << "  " << note << std::endl;
+}
+
+void print_header(const std::string& set, int limit_seconds) {
+  std::cout << "\n" << set << ", limit " << limit_seconds << " s per circuit and side\n"
+            << std::left << std::setw(26) << "circuit" << std::right << std::setw(6) << "props"
+            << std::setw(6) << "ours" << std::setw(6) << "peer" << std::setw(10) << "ours cpu"
+            << std::setw(10) << "peer cpu" << "  notes\n";
+}
+
+int print_total(const std::string& set, const tally& t) {
+  std::cout << set << ": " << t.properties << " properties, solved ours " << t.ours << ", peer "
+            << t.peer << ", " << t.differ << " verdicts differ; processor time on the "
+            << t.both_complete << " circuits both decided: ours " << std::setprecision(2)
+            << t.ours_cpu << " s, peer " << t.peer_cpu << " s, ratio "
+            << (t.peer_cpu > 0 ? t.ours_cpu / t.peer_cpu : 0.0) << '\n';
+  return t.differ == 0 ? 0 : 1;
+}
+
+std::string note_of(const our_side& ours, long differ, const std::string& first) {
+  std::string note = differ == 0 ? "" : std::to_string(differ) + " differ: " + first;
+  if (!ours.bugs.empty()) note += " INTERNAL ERRORS: " + ours.bugs;
+  return note;
+}
+
+}  // namespace
+
+int compare_large_iscas(const std::string& folder, int limit_seconds) {
+  const char* const names[] = {"s9234", "s13207", "s15850", "s35932", "s38417", "s38584"};
+  print_header("large ISCAS'89 (always-true, always-false)", limit_seconds);
+  tally t;
+  for (const char* name : names) {
+    const std::string path = folder + "/" + name + ".blif";
+    const our_side ours =
+        run_ours(path, {property_kind::always_true, property_kind::always_false}, limit_seconds);
+    if (!ours.read) {
+      std::cout << name << ": cannot read " << path << '\n';
+      continue;
+    }
+    // The peer answers "can it be 1" on the circuit and "can it be 0" on a negated copy.
+    const std::string text = peer_pdr::read_text(path);
+    const std::vector<std::string> outputs = peer_pdr::file_outputs(text);
+    const auto work = std::filesystem::temp_directory_path() / "bench_sat_sets";
+    std::filesystem::create_directories(work);
+    const std::string negated = (work / (std::string(name) + ".blif")).string();
+    std::ofstream(negated) << peer_pdr::negated_copy(text, outputs);
+    const peer_side one = run_peer(path, limit_seconds);
+    const peer_side zero = run_peer(negated, limit_seconds);
+
+    const long n = static_cast<long>(outputs.size());
+    long differ = 0;
+    std::string first;
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+      // The peer numbers the outputs in file order; ours are found by name.
+      const auto found = ours.letters.find(outputs[static_cast<std::size_t>(i)]);
+      if (found == ours.letters.end()) continue;
+      // always-true fails when it can be 0, always-false when it can be 1.
+      const char peer_letters[2] = {peer_letter(zero, i), peer_letter(one, i)};
+      for (int q = 0; q < 2; ++q) {
+        const char us = found->second[static_cast<std::size_t>(q)];
+        if (us == '?' || peer_letters[q] == '?' || us == peer_letters[q]) continue;
+        if (differ++ == 0)
+          first = outputs[static_cast<std::size_t>(i)] + (q == 0 ? " always-true" : " always-false");
+      }
+    }
+    const long peer = peer_solved(one, n) + peer_solved(zero, n);
+    t.properties += ours.properties;
+    t.ours += ours.solved;
+    t.peer += peer;
+    t.differ += differ;
+    if (ours.solved == ours.properties && peer == 2 * n) {
+      ++t.both_complete;
+      t.ours_cpu += ours.cpu_seconds;
+      t.peer_cpu += one.cpu_seconds + zero.cpu_seconds;
+    }
+    print_row(name, ours.properties, ours.solved, peer, ours.cpu_seconds,
+              one.cpu_seconds + zero.cpu_seconds, note_of(ours, differ, first));
+  }
+  return print_total("large ISCAS'89", t);
+}
+
+int compare_aiger(const std::string& folder, int limit_seconds) {
+  std::vector<std::filesystem::path> files;
+  if (std::filesystem::is_directory(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".aig") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  print_header("AIGER (always-false on every bad-state output)", limit_seconds);
+  const auto work = std::filesystem::temp_directory_path() / "bench_sat_sets";
+  std::filesystem::create_directories(work);
+  tally t;
+  for (const auto& file : files) {
+    const std::string name = file.stem().string();
+    // Until our reader takes AIGER, the peer writes the circuit as BLIF, the constraints
+    // folded into the outputs.
+    const std::string blif = (work / (name + ".blif")).string();
+    peer_pdr::run_command("berkeley-abc -c \"read_aiger " + file.string() + "; fold; write_blif " +
+                          blif + "\"");
+    // The peer names the model by the file's path, which our reader does not take as a name.
+    std::string text = peer_pdr::read_text(blif);
+    const std::size_t model = text.find(".model ");
+    if (model != std::string::npos)
+      text.replace(model, text.find('\n', model) - model, ".model " + name);
+    std::ofstream(blif) << text;
+    const our_side ours = run_ours(blif, {property_kind::always_false}, limit_seconds);
+    if (!ours.read) {
+      std::cout << name << ": cannot read the converted " << blif << '\n';
+      continue;
+    }
+    const peer_side peer_run = run_peer(blif, limit_seconds);
+    const std::vector<std::string> outputs = peer_pdr::file_outputs(peer_pdr::read_text(blif));
+    const long n = static_cast<long>(ours.letters.size());
+    long differ = 0;
+    std::string first;
+    for (int i = 0; i < static_cast<int>(outputs.size()); ++i) {
+      const auto found = ours.letters.find(outputs[static_cast<std::size_t>(i)]);
+      if (found == ours.letters.end()) continue;
+      const char us = found->second[0];
+      const char peer = peer_letter(peer_run, i);
+      if (us != '?' && peer != '?' && us != peer && differ++ == 0)
+        first = "output " + std::to_string(i) + " ours " + us + " peer " + peer;
+    }
+    const long peer = peer_solved(peer_run, n);
+    t.properties += n;
+    t.ours += ours.solved;
+    t.peer += peer;
+    t.differ += differ;
+    if (ours.solved == n && peer == n) {
+      ++t.both_complete;
+      t.ours_cpu += ours.cpu_seconds;
+      t.peer_cpu += peer_run.cpu_seconds;
+    }
+    print_row(name, n, ours.solved, peer, ours.cpu_seconds, peer_run.cpu_seconds,
+              note_of(ours, differ, first));
+  }
+  return print_total("AIGER", t);
+}
+
+}  // namespace sat_sets
