@@ -111,6 +111,10 @@ class aiger_parser {
   void read_header(aiger_file& file, std::uint64_t counts[9]);
   void read_ascii_sections(aiger_file& file, const std::uint64_t counts[9]);
   void read_binary_sections(aiger_file& file, const std::uint64_t counts[9]);
+  // The rest of a latch line after its next-state literal: an optional reset, then the end.
+  void read_latch_end(aiger_file& file, aiger_latch& latch);
+  // The output, bad-state and constraint lines, one literal a line, in both forms alike.
+  void read_literal_sections(aiger_file& file, const std::uint64_t counts[9]);
   std::uint64_t varint(std::size_t start_of_gate);
   void check_uses(const aiger_file& file) const;
   void read_symbols(aiger_file& file);
@@ -171,6 +175,33 @@ void aiger_parser::read_file(aiger_file& file) {
   read_symbols(file);
 }
 
+void aiger_parser::read_latch_end(aiger_file& file, aiger_latch& latch) {
+  if (!at_line_end()) {
+    space("the latch's reset value");
+    latch.reset = literal("the latch's reset value", file.max_var);
+    if (latch.reset != 0 && latch.reset != 1 && latch.reset != latch.current)
+      fail("latch reset value " + std::to_string(latch.reset) + " must be 0, 1 or " +
+           std::to_string(latch.current) + " (the latch's own literal: uninitialized)");
+  }
+  end_line("a latch line");
+  file.latches.push_back(latch);
+}
+
+void aiger_parser::read_literal_sections(aiger_file& file, const std::uint64_t counts[9]) {
+  const std::uint64_t m = file.max_var;
+  const std::pair<std::vector<aiger_literal>*, const char*> sections[] = {
+      {&file.outputs, "an output literal"},
+      {&file.bads, "a bad-state literal"},
+      {&file.constraints, "a constraint literal"}};
+  const std::uint64_t section_count[] = {counts[3], counts[5], counts[6]};
+  for (int s = 0; s < 3; ++s) {
+    for (std::uint64_t k = 0; k < section_count[s]; ++k) {
+      sections[s].first->push_back(literal(sections[s].second, m));
+      end_line(sections[s].second);
+    }
+  }
+}
+
 void aiger_parser::read_ascii_sections(aiger_file& file, const std::uint64_t counts[9]) {
   const std::uint64_t m = file.max_var;
   for (std::uint64_t k = 0; k < counts[1]; ++k) {
@@ -186,27 +217,9 @@ void aiger_parser::read_ascii_sections(aiger_file& file, const std::uint64_t cou
     space("the latch's next-state literal");
     latch.next = literal("the latch's next-state literal", m);
     latch.reset = 0;
-    if (!at_line_end()) {
-      space("the latch's reset value");
-      latch.reset = literal("the latch's reset value", m);
-      if (latch.reset != 0 && latch.reset != 1 && latch.reset != latch.current)
-        fail("latch reset value " + std::to_string(latch.reset) + " must be 0, 1 or " +
-             std::to_string(latch.current) + " (the latch's own literal: uninitialized)");
-    }
-    end_line("a latch line");
-    file.latches.push_back(latch);
+    read_latch_end(file, latch);
   }
-  const std::pair<std::vector<aiger_literal>*, const char*> sections[] = {
-      {&file.outputs, "an output literal"},
-      {&file.bads, "a bad-state literal"},
-      {&file.constraints, "a constraint literal"}};
-  const std::uint64_t section_count[] = {counts[3], counts[5], counts[6]};
-  for (int s = 0; s < 3; ++s) {
-    for (std::uint64_t k = 0; k < section_count[s]; ++k) {
-      sections[s].first->push_back(literal(sections[s].second, m));
-      end_line(sections[s].second);
-    }
-  }
+  read_literal_sections(file, counts);
   for (std::uint64_t k = 0; k < counts[4]; ++k) {
     aiger_and gate;
     gate.lhs = literal("an AND gate's literal", m);
@@ -251,27 +264,9 @@ void aiger_parser::read_binary_sections(aiger_file& file, const std::uint64_t co
     aiger_latch latch;
     latch.current = static_cast<aiger_literal>(2 * (inputs + k + 1));
     latch.next = literal("the latch's next-state literal", m);
-    if (!at_line_end()) {
-      space("the latch's reset value");
-      latch.reset = literal("the latch's reset value", m);
-      if (latch.reset != 0 && latch.reset != 1 && latch.reset != latch.current)
-        fail("latch reset value " + std::to_string(latch.reset) + " must be 0, 1 or " +
-             std::to_string(latch.current) + " (the latch's own literal: uninitialized)");
-    }
-    end_line("a latch line");
-    file.latches.push_back(latch);
+    read_latch_end(file, latch);
   }
-  const std::pair<std::vector<aiger_literal>*, const char*> sections[] = {
-      {&file.outputs, "an output literal"},
-      {&file.bads, "a bad-state literal"},
-      {&file.constraints, "a constraint literal"}};
-  const std::uint64_t section_count[] = {counts[3], counts[5], counts[6]};
-  for (int s = 0; s < 3; ++s) {
-    for (std::uint64_t k = 0; k < section_count[s]; ++k) {
-      sections[s].first->push_back(literal(sections[s].second, m));
-      end_line(sections[s].second);
-    }
-  }
+  read_literal_sections(file, counts);
   // Each gate takes at least two bytes: a count beyond that is refused before any memory
   // is set aside for it.
   if (counts[4] > (text_.size() - pos_) / 2)
