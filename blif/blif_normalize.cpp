@@ -44,6 +44,7 @@ bool core_form(const std::string& text) {
       if (++outputs_lines > 1) return false;
       outputs.assign(words.begin() + 1, words.end());
     } else if (key == ".latch") {
+      if (words.size() < 3) continue;  // malformed: the grammar says what it lacks
       if (words.size() == 3) return false;  // no initial value
       if (words.size() >= 5 && latch_type(words[3])) return false;
       defined.push_back(words[2]);
