@@ -63,7 +63,9 @@ class BatchParallel : public testing::Test {
         std::ifstream in(e.path());
         std::stringstream text;
         text << in.rdbuf();
-        result.reports[e.path().filename().string()] = text.str();
+        // The time a check took is the one part of a report that may differ between runs.
+        result.reports[e.path().filename().string()] = std::regex_replace(
+            text.str(), std::regex("TERMINATED IN [0-9]+ SECONDS"), "TERMINATED IN N SECONDS");
       }
     return result;
   }
