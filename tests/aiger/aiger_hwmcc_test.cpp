@@ -67,6 +67,9 @@ TEST_F(hwmcc, unconstrained_property_agrees_with_abc) {
 // ABC proves b0 under the constraint; without it, b0 fails in frame 1: the engines take the
 // constraint as an assumption.
 TEST_F(hwmcc, constrained_property_agrees_with_abc) {
+#ifdef QUORVANE_SANITIZED
+  GTEST_SKIP() << "a proof of seconds takes many minutes under the sanitizers";
+#endif
   EXPECT_EQ(verdict_of(read_address, "b0"), "holds");
 }
 
