@@ -5,7 +5,6 @@
 // stops after 4 cases or 2 seconds. Besides crashes, hangs and leaks, it
 // aborts when the engines disagree on a known verdict or when a witness is
 // not a run of the circuit that shows what the check looks for.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,14 +29,23 @@
 
 namespace {
 
-// The report file: an anonymous file in memory, opened again by its path.
-const std::string& report_path() {
-  static const std::string path = [] {
-    const int fd = memfd_create("quorvane-fuzz-report", 0);
+// One regular file for every report of the run, removed when the run ends. A path through
+// /proc/self/fd would be a link, which the report writer does not write through.
+struct report_file_of_run {
+  std::string path;
+  report_file_of_run() {
+    char name[] = "/tmp/quorvane-fuzz-report-XXXXXX";
+    const int fd = mkstemp(name);
     if (fd < 0) std::abort();
-    return "/proc/self/fd/" + std::to_string(fd);
-  }();
-  return path;
+    ::close(fd);
+    path = name;
+  }
+  ~report_file_of_run() { ::unlink(path.c_str()); }
+};
+
+const std::string& report_path() {
+  static const report_file_of_run file;
+  return file.path;
 }
 
 void check_witness(const sequential_netlist& netlist, const circuit_trace& run, int output,
