@@ -67,7 +67,8 @@ TEST_P(BatchSignal, StopsTheCheckAndMarksTheReport) {
 // The exhaustive check of GRN1 on s382 runs for minutes without finding a case
 // and stops between two states; the second output is never reached. The
 // symbolic traversal of s5378 is inside one image for longer than the program
-// waits: the program closes the report itself.
+// waits: the program closes the report itself. The property holds, so the
+// traversal cannot end early on a failing ring before the signal comes.
 INSTANTIATE_TEST_SUITE_P(
     signals, BatchSignal,
     testing::Values(
@@ -80,10 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "s382.blif.GRN1.exh-exists-true.rst",
                     "exh-exists-true: output GRN1 exists as true: UNKNOWN, stopped by an interruption\n"},
         signal_case{"sigint_inside_a_long_step", SIGINT, 130, "s5378.blif",
-                    {"--engine", "symbolic", "-o", "n3104gat", "-c", "always-true"},
+                    {"--engine", "symbolic", "-o", "n3112gat", "-c", "always-true"},
                     "s5378.blif.rst", nullptr},
         signal_case{"sigterm_inside_a_long_step", SIGTERM, 143, "s5378.blif",
-                    {"--engine", "symbolic", "-o", "n3104gat", "-c", "always-true"},
+                    {"--engine", "symbolic", "-o", "n3112gat", "-c", "always-true"},
                     "s5378.blif.rst", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
