@@ -22,9 +22,13 @@ const std::string read_address = std::string(QUORVANE_HWMCC_DIR) + "/ILA_AES_REA
 std::string verdict_of(const std::string& file, const std::string& property) {
   const fs::path reports = fs::temp_directory_path() / ("quorvane hwmcc " + std::to_string(getpid()));
   fs::create_directories(reports);
+  // The reader writes its trace beside the file it reads: read through a link in the
+  // reports' folder so that the shared circuits' folder stays as it is.
+  const fs::path link = reports / fs::path(file).filename();
+  fs::create_symlink(fs::absolute(file), link);
   const batch_parse_result parsed =
       parse_batch_options({"--json", "-q", "--no-progress", "--engine", "sat", "-c", "always-false",
-                           "-o", property, "--report-dir", reports.string(), file});
+                           "-o", property, "--report-dir", reports.string(), link.string()});
   std::ostringstream out, err;
   run_batch(parsed.options, out, err);
   fs::remove_all(reports);
