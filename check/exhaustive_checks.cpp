@@ -120,6 +120,20 @@ class concrete_stepper {
   std::vector<long> order;
 };
 
+// The variables of the outputs that no table defines. Such an output has no value: a table
+// that reads it splits the step on it as on an input, but that value is its reader's, and
+// the transition shows no value for the output itself.
+std::vector<long> outputs_without_value(b_automaton& automaton, bddpp_manager* m) {
+  std::vector<long> vars;
+  for (int k = 0; k < automaton.nb_outputs(); ++k) {
+    const long v = m->Index_var_by_name(automaton.nom_output(k));
+    if (v < 0) continue;
+    const Bddexpression* e = automaton.wood_associee()->equation(v);
+    if (e == nullptr || !e->bddexp.is_bound()) vars.push_back(v);
+  }
+  return vars;
+}
+
 }  // namespace
 
 bdd internal_b_automaton_filtre_sorties(bddpp_manager* manager, int* values,
@@ -153,6 +167,7 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
   concrete_stepper stepper(automaton, m);
   const long output_var = m->Index_var_by_name(name);
   const long state_vars = automaton->nb_state_vars();
+  const std::vector<long> valueless = outputs_without_value(*automaton, m);
 
   const bool open_start = has_open_start(*automaton);
   std::vector<int> initial(stepper.size(), literal_free);
@@ -181,6 +196,7 @@ check_result exhaustive_check(const exhaustive_property& property, const std::st
       // A transition that breaks a constraint is not taken (the step decides every signal).
       for (long c : automaton->constraints)
         if (next[c] != 1) return;
+      for (long v : valueless) next[v] = literal_free;
       FSM_context extended = path;
       std::copy(next, next + state_vars, next_latches.begin());
       const bdd next_state = m->Literals_to_bdd(next_latches.data());

@@ -48,4 +48,22 @@ TEST(differential, circuits_with_open_initial_values_and_constraints_agree) {
   EXPECT_GT(paths, 0);
 }
 
+// Outputs that no table defines but a table reads, which the random circuits never make:
+// the output itself has no value, and no report shows one for it on any path.
+TEST(differential, outputs_that_no_table_defines_but_a_table_reads_agree) {
+  const char* const circuits[] = {
+      ".model m\n.inputs a\n.outputs u y\n.names u a y\n11 1\n.end\n",
+      ".model m\n.inputs a\n.outputs u y\n.latch n s 0\n.names u a n\n11 1\n.names s u y\n10 1\n"
+      ".end\n",
+  };
+  int label = 0;
+  for (const char* blif : circuits) {
+    const check_testing::differential_outcome o = check_testing::differential_run(
+        blif, ::testing::TempDir(), "undefined_read" + std::to_string(++label));
+    EXPECT_EQ(o.checks_run, 14) << blif;
+    EXPECT_GT(o.paths_replayed, 0) << blif;
+    for (const std::string& d : o.disagreements) ADD_FAILURE() << d << "\n" << blif;
+  }
+}
+
 }  // namespace

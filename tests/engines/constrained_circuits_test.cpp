@@ -1,6 +1,7 @@
-// Latches that may start with either value and invariant constraints, on small circuits whose
-// verdicts are known: every check of every engine of the registry gives them, every witness
-// replays, keeps the constraints and starts where it must.
+// Latches that may start with either value, invariant constraints and outputs that no table
+// defines, on small circuits whose verdicts are known: every check of every engine of the
+// registry gives them, every witness replays, keeps the constraints, starts where it must and
+// ends on a transition that shows what its check looks for.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "app/engine_dispatch.h"
 #include "app/engine_registry.h"
 #include "automaton/b_automaton.h"
+#include "automaton/property_target.h"
 #include "check/check_facts.h"
 #include "circuit_loader.h"
 #include "netlist/sequential_netlist.h"
@@ -59,6 +61,15 @@ const circuit_case cases[] = {
     // A constraint that is never 1: there is no transition at all.
     {"no_transition_counts", ".model m\n.inputs a\n.outputs z\n.names a z\n1 1\n.names c\n.end\n",
      {}, {"c"}, {true, true, false, false}, any, any},
+    // No table defines z, which y reads: y sees a free value, z itself has none.
+    {"undefined_output_read_by_a_table",
+     ".model m\n.inputs a\n.outputs z y\n.names z a y\n11 1\n.end\n", {}, {},
+     {false, false, false, false}, any, any},
+    // The same through a latch: the table that reads z feeds the next state.
+    {"undefined_output_read_into_a_latch",
+     ".model m\n.inputs a\n.outputs z y\n.latch n s 0\n.names z a n\n11 1\n.names s y\n1 1\n"
+     ".end\n",
+     {}, {}, {false, false, false, false}, any, any},
 };
 
 struct asked {
@@ -79,21 +90,28 @@ TEST(constrained_circuits, every_engine_gives_the_known_verdicts_and_runs) {
       blif_circuit loaded = check_testing::load_blif_text(c.blif, c.any_start, c.constraints);
       ASSERT_TRUE(loaded.ok()) << c.name;
       b_automaton& a = *loaded.automaton;
-      const std::list<std::string> names{"z"};
+      std::list<std::string> names;
+      int z = -1;
+      for (int k = 0; k < a.nb_outputs(); ++k) {
+        names.push_back(a.nom_output(k));
+        if (names.back() == "z") z = k;
+      }
+      ASSERT_GE(z, 0) << c.name;
       engine_dispatch dispatch(engine);
       const sequential_netlist& netlist = dispatch.netlist_for(a);
       for (const asked& q : questions) {
         SCOPED_TRACE(std::string(engine.name) + " " + c.name + " " + facts_of(q.kind).option);
-        const check_result r = dispatch.run(q.kind, rst, &a, names, 0, check_params{});
+        const check_result r = dispatch.run(q.kind, rst, &a, names, z, check_params{});
         const bool holds = c.holds[q.verdict_place];
         ASSERT_EQ(r.verdict, holds ? verdict_kind::holds : verdict_kind::fails) << r.stop_text();
         if (!r.witness) continue;
         EXPECT_EQ(replay_trace(netlist, *r.witness), "");
         const property_kind p = facts_of(q.kind).property;
+        ASSERT_FALSE(r.witness->steps.empty());
+        EXPECT_TRUE(shows_target(p, r.witness->steps.back().outputs[static_cast<std::size_t>(z)]));
         const bool looks_for_one = p == property_kind::always_false || p == property_kind::exists_true;
         const int start = looks_for_one ? c.start_when_one : c.start_when_zero;
         if (start != any) {
-          ASSERT_FALSE(r.witness->steps.empty());
           ASSERT_EQ(r.witness->steps.front().state.size(), static_cast<std::size_t>(a.nb_state_vars()));
           EXPECT_EQ(r.witness->steps.front().state[0], start);
         }
