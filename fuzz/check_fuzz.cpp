@@ -1,12 +1,14 @@
 // Fuzz target: any bytes as a BLIF file, and on a small circuit read from them
-// every check on every output with every engine, the report written into a
-// file that lives in memory. Small: at most 5 latches, 5 inputs and 4 signals
-// that no table defines, so that the state space stays tiny; each check also
-// stops after 4 cases or 2 seconds. Besides crashes, hangs and leaks, it
-// aborts when the engines disagree on a known verdict or when a witness is
-// not a run of the circuit that shows what the check looks for.
+// every check on every output with every engine, the reports written into one
+// temporary file. Small: at most 5 latches, 5 inputs and 4 signals that no
+// table defines, so that the state space stays tiny; each check stops after 4
+// cases or 2 seconds, and one input's checks after 10 seconds. Besides
+// crashes, hangs and leaks, it aborts when the engines disagree on a known
+// verdict or when a witness is not a run of the circuit that shows what the
+// check looks for.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::unique_ptr<engine_dispatch>> engines;
   for (const engine_entry& e : engine_registry())
     engines.push_back(std::make_unique<engine_dispatch>(e));
+  // Checks that run to their limit (an exhaustive check on an output without a value lists
+  // every path) would add up to more than the fuzzer's timeout on one input: past this
+  // deadline the remaining checks stop at once and count as unknown.
+  const auto input_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (int k = 0; k < automaton.nb_outputs(); ++k) {
     // The verdict of each property, whichever check and engine decided it first.
     std::optional<verdict_kind> known_of[4];
@@ -88,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const std::unique_ptr<engine_dispatch>& engine : engines) {
         check_params params;
         params.max_cases = 4;
-        params.control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        params.control.deadline =
+            std::min(std::chrono::steady_clock::now() + std::chrono::seconds(2), input_deadline);
         const check_result result =
             engine->run(c.kind, report_path(), &automaton, output_names, k, params);
         if (!result.report_written) std::abort();
