@@ -8,14 +8,22 @@
 #include <atomic>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
-// One part: prints on `out` and `err`, stops soon once `stop` is set, returns a status of
-// batch_run.h.
+// Where a part shows how far its running check has come: each text replaces the one
+// before, an empty text clears it.
+using progress_sink = std::function<void(const std::string& text)>;
+
+// One part: prints on `out` and `err`, shows its progress through `progress`, stops soon
+// once `stop` is set, returns a status of batch_run.h.
 using batch_part = std::function<int(std::ostream& out, std::ostream& err,
-                                     const std::atomic<bool>* stop)>;
+                                     const std::atomic<bool>* stop, const progress_sink& progress)>;
 
 // Runs `parts`, at most `workers` at once; once `stop` is set (it may be null) the running
-// parts are asked to stop and no other starts. Returns the statuses combined.
+// parts are asked to stop and no other starts. With `progress` set, the progress of the
+// earliest part not yet printed is shown through it, as a run of the parts one after the
+// other would show it. Returns the statuses combined.
 int run_parts_in_processes(const std::vector<batch_part>& parts, unsigned workers,
-                           const std::atomic<bool>* stop, std::ostream& out, std::ostream& err);
+                           const std::atomic<bool>* stop, std::ostream& out, std::ostream& err,
+                           const progress_sink& progress = {});

@@ -15,6 +15,7 @@
 #include "app/batch_jobs.h"
 #include "app/batch_shard.h"
 #include "app/engine_dispatch.h"
+#include "app/progress_line.h"
 #include "app/quorvane_shell.h"
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
@@ -123,43 +124,16 @@ int status_of(const check_result& result) {
   return batch_error;
 }
 
-// The line on the error stream that shows how far a long check has come. Each
-// update overwrites the previous one (carriage return); clear() blanks it so
-// the next lines start on a clean line.
-class progress_line {
- public:
-  explicit progress_line(std::ostream& err) : err_(err) {}
-  progress_line(const progress_line&) = delete;
-  progress_line& operator=(const progress_line&) = delete;
-  ~progress_line() { clear(); }
-
-  void show(const std::string& output, check_kind kind, const check_progress& p) {
-    std::ostringstream text;
-    text << "  " << output << ' ' << check_option_name(kind) << ": " << p.states;
-    if (kind == check_kind::backward_always_false)
-      text << " passes";
-    else
-      text << " states explored, " << p.queued << " queued";
-    write(text.str());
-  }
-
-  void clear() {
-    if (width_ == 0) return;
-    err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
-    width_ = 0;
-  }
-
- private:
-  void write(const std::string& text) {
-    // Spaces cover what is left of a longer previous line.
-    const std::size_t pad = width_ > text.size() ? width_ - text.size() : 0;
-    err_ << '\r' << text << std::string(pad, ' ') << std::flush;
-    width_ = text.size() + pad;
-  }
-
-  std::ostream& err_;
-  std::size_t width_ = 0;
-};
+// What the progress line says of a check.
+std::string progress_words(const std::string& output, check_kind kind, const check_progress& p) {
+  std::ostringstream text;
+  text << "  " << output << ' ' << check_option_name(kind) << ": " << p.states;
+  if (kind == check_kind::backward_always_false)
+    text << " passes";
+  else
+    text << " states explored, " << p.queued << " queued";
+  return text.str();
+}
 
 bool shows_progress(const batch_options& options) {
   return options.progress && (options.progress_on_any_stream || isatty(STDERR_FILENO) != 0);
@@ -274,32 +248,37 @@ void release_memory(engine_dispatch& engines, b_automaton& automaton) {
   return_free_memory();
 }
 
-// One circuit of the run: options.file, the checks of `window` only.
+// One circuit of the run: options.file, the checks of `window` only. `read_before`: an
+// earlier part of the run has read the same file and said what there was to say about it
+// (the reader's messages, the trace file, a missing output); this one reads it silently.
 int run_file(const batch_options& options, std::ostream& out, std::ostream& messages,
-             const item_window& window) {
+             const item_window& window, bool read_before, const progress_sink& progress) {
+  // Until the checks start, the messages go here: nowhere after an earlier reading.
+  std::ostream load_messages(read_before ? nullptr : messages.rdbuf());
   shell_seam seam;
   seam.choose_file = [&options](const std::string&, const std::string&) {
     return std::optional<std::string>(options.file);
   };
-  seam.show_message = [&messages](const std::string& text) { messages << text << std::endl; };
+  std::ostream* said = &load_messages;  // where the shell's messages go
+  seam.show_message = [&said](const std::string& text) { *said << text << std::endl; };
   // Every layer reports through this sink: errors always, notes unless quiet,
   // traces when asked for and not quiet. An error in the file is already written by the sink, so the
   // alert box has no counterpart here.
-  seam.diagnostics.stream = &messages;
+  seam.diagnostics.stream = &load_messages;
   seam.diagnostics.quiet = options.quiet;
   seam.diagnostics.traces = options.trace_inputs;
   seam.diagnostics.on_alert = [](const std::string&) {};
-  seam.show_alert = [&messages](const std::string& text) { messages << text << std::endl; };
+  seam.show_alert = [&said](const std::string& text) { *said << text << std::endl; };
   seam.refresh = [](const window_model&, bool) {};
   seam.log_dir = options.report_dir;
-  if (!make_folders(options, messages)) return batch_error;
+  seam.write_log = !read_before;
+  if (!make_folders(options, load_messages)) return batch_error;
 
   quorvane_shell shell(seam);
   shell.start();
   shell.load();
   b_automaton* automaton = shell.current_automaton();
   if (automaton == nullptr) return batch_error;
-  automaton->show_message = [&messages](const std::string& text) { messages << text << std::endl; };
 
   const std::list<std::string>& names = shell.output_list();
   std::vector<int> positions;
@@ -309,16 +288,20 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
   for (const std::string& wanted : options.outputs) {
     const auto found = std::find(names.begin(), names.end(), wanted);
     if (found == names.end()) {
-      messages << "quorvane-check: no output named '" << wanted << "' in " << options.file
-               << "; its outputs: " << joined(names) << std::endl;
+      load_messages << "quorvane-check: no output named '" << wanted << "' in " << options.file
+                    << "; its outputs: " << joined(names) << std::endl;
       return batch_error;
     }
     positions.push_back(static_cast<int>(std::distance(names.begin(), found)));
   }
+  // From here on everything is said: the checks' own messages.
+  load_messages.rdbuf(messages.rdbuf());
+  load_messages.clear();
+  said = &messages;
+  automaton->show_message = [&messages](const std::string& text) { messages << text << std::endl; };
 
   int status = batch_all_hold;
   engine_dispatch engines(*options.engine);
-  const bool progress_wanted = shows_progress(options);
   const bool single_check = positions.size() * options.checks.size() == 1;
   long item = -1;
   for (int k : positions) {
@@ -328,12 +311,11 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
       if (item < window.first || (window.last >= 0 && item >= window.last)) continue;
       if (stop_requested(options)) return status;
       const std::string report = report_path(options, single_check, output, kind);
-      progress_line progress(messages);
       check_params params;
       params.interval = options.progress_delay;
-      if (progress_wanted) {
+      if (progress) {
         params.on_progress = [&progress, &output, kind](const check_progress& p) {
-          progress.show(output, kind, p);
+          progress(progress_words(output, kind, p));
         };
       }
       params.control.stop = options.stop;
@@ -349,12 +331,12 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
       try {
         result = engines.run(kind, report, automaton, names, k, params);
       } catch (const std::bad_alloc&) {
-        progress.clear();
+        if (progress) progress("");
         messages << "quorvane-check: out of memory while checking " << output << " "
                  << check_option_name(kind) << " in " << options.file << std::endl;
         return batch_error;
       }
-      progress.clear();
+      if (progress) progress("");
       if (result.stopped_by == stop_reason::memory_limit) release_memory(engines, *automaton);
       if (!result.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
@@ -438,35 +420,58 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
   if (options.shard) windows = shard_windows(options, files, *options.shard);
 
   // The auto engine takes two processors per circuit (its engines side by side); the
-  // files share the rest.
+  // checks share the rest.
   const unsigned processors =
       options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   const bool is_auto = options.engine == &engine_named("auto");
   set_portfolio_processors(std::min(processors, 2u));
   const unsigned workers = is_auto ? std::max(1u, processors / 2) : processors;
 
-  const auto wanted = std::count_if(windows.begin(), windows.end(),
+  // Fewer files than workers: the checks of each file are cut into blocks of outputs and
+  // checks in run order, one worker each. A worker reads the circuit again but keeps what
+  // its engine learns (the symbolic traversal, the SAT frames) across the checks of its block.
+  const long wanted = std::count_if(windows.begin(), windows.end(),
                                     [](const item_window& w) { return !w.empty(); });
-  const bool in_processes = workers >= 2 && wanted >= 2;
-  std::vector<batch_part> parts;
+  const long pieces = wanted > 0 ? (static_cast<long>(workers) + wanted - 1) / wanted : 1;
+  struct part_plan {
+    std::size_t file;
+    item_window window;
+    bool read_before;
+  };
+  std::vector<part_plan> plan;
   for (std::size_t f = 0; f < files.size(); ++f) {
     if (windows[f].empty()) continue;
-    parts.push_back([&options, &files, &windows, f, in_processes](
-                        std::ostream& part_out, std::ostream& part_err,
-                        const std::atomic<bool>* stop) {
+    const long items = pieces > 1 ? batch_items(options, files[f]) : 0;
+    bool first = true;
+    for (const item_window& w : split_window(windows[f], items, pieces)) {
+      if (w.empty()) continue;
+      plan.push_back({f, w, !first});
+      first = false;
+    }
+  }
+
+  const bool in_processes = workers >= 2 && plan.size() >= 2;
+  std::vector<batch_part> parts;
+  for (const part_plan& p : plan) {
+    parts.push_back([&options, &files, p](std::ostream& part_out, std::ostream& part_err,
+                                          const std::atomic<bool>* stop,
+                                          const progress_sink& progress) {
       batch_options one = options;
-      one.file = files[f];
+      one.file = files[p.file];
       one.stop = stop;
-      // The progress lines of several processes at once would be a jumble.
-      if (in_processes) one.progress = false;
-      return run_file(one, part_out, part_err, windows[f]);
+      return run_file(one, part_out, part_err, p.window, p.read_before, progress);
     });
   }
-  if (in_processes) return run_parts_in_processes(parts, workers, options.stop, out, messages);
+  progress_line terminal(messages);
+  progress_sink progress;
+  if (shows_progress(options))
+    progress = [&terminal](const std::string& text) { terminal.show(text); };
+  if (in_processes)
+    return run_parts_in_processes(parts, workers, options.stop, out, messages, progress);
   int status = batch_all_hold;
   for (const batch_part& part : parts) {
     if (stop_requested(options)) break;
-    status = combined_status(status, part(out, messages, options.stop));
+    status = combined_status(status, part(out, messages, options.stop, progress));
   }
   return status;
 }
