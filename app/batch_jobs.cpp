@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -59,10 +60,14 @@ struct scratch_file {
   }
 };
 
-// The progress text of one running worker, written by the worker and read by the main
-// process. The version is odd while a text is being written: a reader that sees it change
-// reads again later.
+// What one running worker shares with the main process: the check it has come to, and its
+// progress text, written by the worker and read by the main process. The version is odd
+// while a text is being written: a reader that sees it change reads again later.
 struct progress_slot {
+  // The check the worker starts or runs (its number in the file), and the first it may not
+  // start: the main process lowers it to take the later checks away.
+  std::atomic<long> at{-1};
+  std::atomic<long> limit{0};
   std::atomic<std::uint32_t> version{0};
   std::uint32_t size = 0;
   char text[progress_capacity] = {};
@@ -121,11 +126,17 @@ class shared_board {
   progress_slot* slots_ = nullptr;
 };
 
-struct part_run {
+enum class piece_state { waiting, running, done };
+
+struct piece_run {
+  explicit piece_run(const batch_piece& p) : piece(p) {}
+  batch_piece piece;
+  piece_state state = piece_state::waiting;
   pid_t pid = -1;
   unsigned slot = 0;
+  std::chrono::steady_clock::time_point since;  // started, or last cut
   std::unique_ptr<scratch_file> out, err;
-  std::optional<int> status;  // once ended
+  int status = 0;
 };
 
 // In a worker: once the run is asked to stop, the reports still open after worker_grace
@@ -138,15 +149,21 @@ void seal_reports_once_stopped(const std::atomic<bool>& stop) {
   }).detach();
 }
 
-[[noreturn]] void run_worker(const batch_part& part, const part_run& r, const shared_board& board,
+[[noreturn]] void run_worker(const piece_runner& run, const piece_run& r, const shared_board& board,
                              bool shows_progress) {
   seal_reports_once_stopped(board.stop());
   progress_slot& slot = board.slot(r.slot);
   const progress_sink progress = [&slot](const std::string& text) { slot.publish(text); };
+  // The check is announced before the limit is read; the main process lowers the limit
+  // before it reads the check: one of the two sees the other's write.
+  const std::function<bool(long)> may_start = [&slot](long item) {
+    slot.at.store(item);
+    return item < slot.limit.load();
+  };
   std::ostringstream o, e;
   int s = batch_error;
   try {
-    s = part(o, e, &board.stop(), shows_progress ? progress : progress_sink{});
+    s = run(r.piece, {o, e, &board.stop(), shows_progress ? progress : progress_sink{}, may_start});
   } catch (const std::bad_alloc&) {
     e << "quorvane-check: out of memory\n";
   }
@@ -155,80 +172,140 @@ void seal_reports_once_stopped(const std::atomic<bool>& stop) {
   _exit(s);
 }
 
+// The end of `window` in a file of `items` checks; -1 when not known.
+long window_end(const item_window& window, long items) {
+  if (window.last >= 0) return window.last;
+  return items > 0 ? items : -1;
+}
+
+// Takes the later half of the checks that running piece `r` has not started; the piece
+// that makes them, or nothing when none is left to take.
+std::optional<batch_piece> cut_piece(piece_run& r, long items, const shared_board& board) {
+  const long end = window_end(r.piece.window, items);
+  if (end < 0) return std::nullopt;
+  progress_slot& slot = board.slot(r.slot);
+  const long at = std::max(slot.at.load(), r.piece.window.first - 1);
+  const long left = end - (at + 1);
+  if (left < 1) return std::nullopt;
+  const long cut = at + 1 + left / 2;
+  slot.limit.store(std::min(cut, slot.limit.load()));
+  // A check started before the worker saw the new limit runs; the cut goes after it.
+  const long start = std::max(cut, slot.at.load() + 1);
+  if (start >= end) return std::nullopt;
+  r.piece.window.last = start;
+  r.since = std::chrono::steady_clock::now();
+  return batch_piece{r.piece.file, {start, end}, true};
+}
+
 }  // namespace
 
-int run_parts_in_processes(const std::vector<batch_part>& parts, unsigned workers,
-                           const std::atomic<bool>* stop, std::ostream& out, std::ostream& err,
-                           const progress_sink& progress) {
-  workers = std::max(workers, 1u);
+int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner& run,
+                            const piece_schedule& schedule, const std::atomic<bool>* stop,
+                            std::ostream& out, std::ostream& err, const progress_sink& progress) {
+  const unsigned workers = std::max(schedule.workers, 1u);
   const shared_board board(workers);
   std::vector<bool> slot_taken(workers, false);
-  std::vector<part_run> runs(parts.size());
-  std::size_t started = 0, printed = 0, running = 0;
+  std::vector<piece_run> runs;
+  for (const batch_piece& p : pieces) runs.emplace_back(p);
+  std::vector<long> items;  // per file, once counted: -2 not yet
+  std::size_t printed = 0;
+  unsigned running = 0;
   int status = batch_all_hold;
   auto stopping = [&] { return stop != nullptr && stop->load(); };
   auto show = [&](const std::string& text) {
     if (progress) progress(text);
   };
+  auto items_of = [&](std::size_t file) {
+    if (items.size() <= file) items.resize(file + 1, -2);
+    if (items[file] == -2) items[file] = schedule.items_of ? schedule.items_of(file) : 0;
+    return items[file];
+  };
+  auto first_waiting = [&] {
+    std::size_t k = printed;
+    while (k < runs.size() && runs[k].state != piece_state::waiting) ++k;
+    return k;
+  };
+  const std::function<bool(long)> always = [](long) { return true; };
   out.flush();
   err.flush();
-  while (printed < parts.size()) {
-    while (running < workers && started < parts.size() && !stopping()) {
-      part_run& r = runs[started];
+  while (printed < runs.size()) {
+    // An idle worker with nothing waiting takes half of what is left of a long piece.
+    if (running < workers && first_waiting() == runs.size() && !stopping() && board.ok()) {
+      const auto now = std::chrono::steady_clock::now();
+      for (std::size_t k = printed; k < runs.size(); ++k) {
+        piece_run& r = runs[k];
+        if (r.state != piece_state::running || r.pid < 0 || now - r.since < schedule.split_after)
+          continue;
+        if (std::optional<batch_piece> rest = cut_piece(r, items_of(r.piece.file), board)) {
+          runs.emplace(runs.begin() + static_cast<long>(k) + 1, *rest);
+          break;
+        }
+      }
+    }
+    for (std::size_t next = first_waiting();
+         running < workers && next < runs.size() && !stopping(); next = first_waiting()) {
+      piece_run& r = runs[next];
       r.out = std::make_unique<scratch_file>();
       r.err = std::make_unique<scratch_file>();
+      r.since = std::chrono::steady_clock::now();
+      r.state = piece_state::running;
       const bool can_fork = r.out->ok() && r.err->ok() && board.ok();
       if (can_fork) {
         r.slot = static_cast<unsigned>(
             std::find(slot_taken.begin(), slot_taken.end(), false) - slot_taken.begin());
-        board.slot(r.slot).publish("");
+        progress_slot& slot = board.slot(r.slot);
+        slot.publish("");
+        slot.at.store(-1);
+        slot.limit.store(std::numeric_limits<long>::max());
       }
       const pid_t parent = getpid();
       const pid_t pid = can_fork ? fork() : -1;
       if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(batch_error);
-        run_worker(parts[started], r, board, static_cast<bool>(progress));
+        run_worker(run, r, board, static_cast<bool>(progress));
       }
       if (pid < 0) {
-        // No process: this part runs here, as on one processor.
+        // No process: this piece runs here, as on one processor.
         std::ostringstream o, e;
-        r.status = parts[started](o, e, stop, started == printed ? progress : progress_sink{});
+        r.status = run(r.piece, {o, e, stop, next == printed ? progress : progress_sink{}, always});
         r.out->write(o.str());
         r.err->write(e.str());
+        r.state = piece_state::done;
       } else {
         r.pid = pid;
         slot_taken[r.slot] = true;
         ++running;
       }
-      ++started;
     }
     if (stopping() && board.ok()) board.stop().store(true);
-    for (std::size_t k = printed; k < started; ++k) {
-      part_run& r = runs[k];
-      if (r.status || r.pid < 0) continue;
+    for (std::size_t k = printed; k < runs.size(); ++k) {
+      piece_run& r = runs[k];
+      if (r.state != piece_state::running || r.pid < 0) continue;
       int wait_status = 0;
       if (waitpid(r.pid, &wait_status, WNOHANG) != r.pid) continue;
       --running;
       slot_taken[r.slot] = false;
+      r.state = piece_state::done;
       r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : batch_error;
       if (!WIFEXITED(wait_status))
         r.err->write("quorvane-check: a worker process ended by signal " +
                      std::to_string(WTERMSIG(wait_status)) + "\n");
     }
-    while (printed < started && runs[printed].status) {
-      part_run& r = runs[printed];
+    while (printed < runs.size() && runs[printed].state == piece_state::done) {
+      piece_run& r = runs[printed];
       show("");
       err << r.err->read() << std::flush;
       out << r.out->read() << std::flush;
-      status = combined_status(status, *r.status);
+      status = combined_status(status, r.status);
       r.out.reset();
       r.err.reset();
       ++printed;
     }
-    if (printed < started && runs[printed].pid > 0)
+    if (printed < runs.size() && runs[printed].state == piece_state::running &&
+        runs[printed].pid > 0)
       if (std::optional<std::string> text = board.slot(runs[printed].slot).read()) show(*text);
-    if (started == printed && (started == parts.size() || stopping())) break;
+    if (running == 0 && (printed == runs.size() || stopping())) break;
     std::this_thread::sleep_for(poll_pace);
   }
   show("");

@@ -4,6 +4,7 @@
 #include <new>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <sstream>
@@ -251,8 +252,10 @@ void release_memory(engine_dispatch& engines, b_automaton& automaton) {
 // One circuit of the run: options.file, the checks of `window` only. `read_before`: an
 // earlier part of the run has read the same file and said what there was to say about it
 // (the reader's messages, the trace file, a missing output); this one reads it silently.
+// `may_start` is asked before each check; none starts from the first it refuses.
 int run_file(const batch_options& options, std::ostream& out, std::ostream& messages,
-             const item_window& window, bool read_before, const progress_sink& progress) {
+             const item_window& window, bool read_before, const progress_sink& progress,
+             const std::function<bool(long)>& may_start) {
   // Until the checks start, the messages go here: nowhere after an earlier reading.
   std::ostream load_messages(read_before ? nullptr : messages.rdbuf());
   shell_seam seam;
@@ -309,7 +312,7 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
     for (check_kind kind : options.checks) {
       ++item;
       if (item < window.first || (window.last >= 0 && item >= window.last)) continue;
-      if (stop_requested(options)) return status;
+      if (stop_requested(options) || !may_start(item)) return status;
       const std::string report = report_path(options, single_check, output, kind);
       check_params params;
       params.interval = options.progress_delay;
@@ -420,58 +423,39 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
   if (options.shard) windows = shard_windows(options, files, *options.shard);
 
   // The auto engine takes two processors per circuit (its engines side by side); the
-  // checks share the rest.
+  // pieces of the run share the rest (batch_jobs.h).
   const unsigned processors =
       options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   const bool is_auto = options.engine == &engine_named("auto");
   set_portfolio_processors(std::min(processors, 2u));
   const unsigned workers = is_auto ? std::max(1u, processors / 2) : processors;
 
-  // Fewer files than workers: the checks of each file are cut into blocks of outputs and
-  // checks in run order, one worker each. A worker reads the circuit again but keeps what
-  // its engine learns (the symbolic traversal, the SAT frames) across the checks of its block.
-  const long wanted = std::count_if(windows.begin(), windows.end(),
-                                    [](const item_window& w) { return !w.empty(); });
-  const long pieces = wanted > 0 ? (static_cast<long>(workers) + wanted - 1) / wanted : 1;
-  struct part_plan {
-    std::size_t file;
-    item_window window;
-    bool read_before;
+  std::vector<batch_piece> pieces;
+  for (std::size_t f = 0; f < files.size(); ++f)
+    if (!windows[f].empty()) pieces.push_back({f, windows[f], false});
+  const piece_runner run = [&options, &files](const batch_piece& piece, const piece_call& call) {
+    batch_options one = options;
+    one.file = files[piece.file];
+    one.stop = call.stop;
+    return run_file(one, call.out, call.err, piece.window, piece.read_before, call.progress,
+                    call.may_start);
   };
-  std::vector<part_plan> plan;
-  for (std::size_t f = 0; f < files.size(); ++f) {
-    if (windows[f].empty()) continue;
-    const long items = pieces > 1 ? batch_items(options, files[f]) : 0;
-    bool first = true;
-    for (const item_window& w : split_window(windows[f], items, pieces)) {
-      if (w.empty()) continue;
-      plan.push_back({f, w, !first});
-      first = false;
-    }
-  }
-
-  const bool in_processes = workers >= 2 && plan.size() >= 2;
-  std::vector<batch_part> parts;
-  for (const part_plan& p : plan) {
-    parts.push_back([&options, &files, p](std::ostream& part_out, std::ostream& part_err,
-                                          const std::atomic<bool>* stop,
-                                          const progress_sink& progress) {
-      batch_options one = options;
-      one.file = files[p.file];
-      one.stop = stop;
-      return run_file(one, part_out, part_err, p.window, p.read_before, progress);
-    });
-  }
   progress_line terminal(messages);
   progress_sink progress;
   if (shows_progress(options))
     progress = [&terminal](const std::string& text) { terminal.show(text); };
-  if (in_processes)
-    return run_parts_in_processes(parts, workers, options.stop, out, messages, progress);
+  if (workers >= 2) {
+    piece_schedule schedule;
+    schedule.workers = workers;
+    schedule.split_after = options.split_after;
+    schedule.items_of = [&options, &files](std::size_t f) { return batch_items(options, files[f]); };
+    return run_pieces_in_processes(pieces, run, schedule, options.stop, out, messages, progress);
+  }
+  const std::function<bool(long)> always = [](long) { return true; };
   int status = batch_all_hold;
-  for (const batch_part& part : parts) {
+  for (const batch_piece& piece : pieces) {
     if (stop_requested(options)) break;
-    status = combined_status(status, part(out, messages, options.stop, progress));
+    status = combined_status(status, run(piece, {out, messages, options.stop, progress, always}));
   }
   return status;
 }

@@ -48,14 +48,3 @@ std::vector<item_window> shard_windows(const batch_options& options,
   }
   return windows;
 }
-
-std::vector<item_window> split_window(const item_window& window, long items, long pieces) {
-  if (items <= 0) return {window};
-  const long first = std::clamp(window.first, 0L, items);
-  const long last = window.last < 0 ? items : std::clamp(window.last, first, items);
-  pieces = std::clamp(pieces, 1L, std::max(1L, last - first));
-  std::vector<item_window> cut;
-  for (long k = 0; k < pieces; ++k)
-    cut.push_back({first + k * (last - first) / pieces, first + (k + 1) * (last - first) / pieces});
-  return cut;
-}

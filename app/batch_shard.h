@@ -22,10 +22,6 @@ struct item_window {
 // for standard input: each counts as one item, and the one shard that has it makes all of it.
 long batch_items(const batch_options& options, const std::string& file);
 
-// `window` of a file of `items` items (0: not counted) cut into at most `pieces` windows
-// of nearly equal length, in order; the window itself when it cannot be cut.
-std::vector<item_window> split_window(const item_window& window, long items, long pieces);
-
 // For each file of `files`, the share of its items that shard `shard` makes.
 std::vector<item_window> shard_windows(const batch_options& options,
                                        const std::vector<std::string>& files,

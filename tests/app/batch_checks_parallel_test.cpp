@@ -46,6 +46,7 @@ class BatchChecksParallel : public testing::Test {
     batch_options options = parsed.options;
     options.progress_on_any_stream = progress;
     options.progress_delay = std::chrono::milliseconds(0);
+    options.split_after = std::chrono::milliseconds(0);  // every idle worker takes checks
     return batch_capture::run(options, dir_ / folder);
   }
 

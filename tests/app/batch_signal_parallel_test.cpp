@@ -23,7 +23,9 @@ namespace {
 struct parallel_signal_case {
   const char* name;
   const char* circuit;
-  std::vector<std::string> args;  // two checks, one per worker (not with auto, which takes two)
+  // Two long checks: the second goes to the idle worker once the first has run a second
+  // (not with auto, whose checks take both processors).
+  std::vector<std::string> args;
   std::vector<const char*> reports;
   const char* printed;  // the lines, or null when the run ends before printing them
 };
@@ -78,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
             "exh-exists-true: output YLW2 exists as true: UNKNOWN, stopped by an interruption\n"},
         parallel_signal_case{
             "inside_a_long_step", "s5378.blif",
-            {"--engine", "symbolic", "-o", "n3104gat", "-o", "n3105gat", "-c", "always-true"},
-            {"s5378.blif.n3104gat.always-true.rst", "s5378.blif.n3105gat.always-true.rst"},
+            {"--engine", "symbolic", "-o", "n3104gat", "-o", "n3105gat", "-c", "always-false"},
+            {"s5378.blif.n3104gat.always-false.rst", "s5378.blif.n3105gat.always-false.rst"},
             nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 

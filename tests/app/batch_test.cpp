@@ -360,7 +360,7 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
   EXPECT_NE(err.find("\r  one backtrack: 2 passes"), std::string::npos) << err;
 
   // -q leaves the progress line alone; --no-progress removes it.
-  EXPECT_EQ(run({"-q", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
+  EXPECT_EQ(run({"-q", "--engine", "explicit", "-o", "one", "-c", "always-true", "-j", "1"}, true),
             batch_all_hold);
   EXPECT_NE(err_.str().find("\r  one always-true: "), std::string::npos) << err_.str();
   EXPECT_EQ(run({"--no-progress", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
