@@ -1,5 +1,10 @@
 #include "app/batch_jobs.h"
 
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -13,11 +18,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <sys/mman.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/batch_run.h"
 #include "report/report_file.h"
@@ -102,8 +102,8 @@ class shared_board {
       return;
     }
     stop_ = new (memory_) std::atomic<bool>(false);
-    slots_ = static_cast<progress_slot*>(
-        static_cast<void*>(static_cast<char*>(memory_) + slots_at));
+    slots_ =
+        static_cast<progress_slot*>(static_cast<void*>(static_cast<char*>(memory_) + slots_at));
     for (unsigned k = 0; k < workers_; ++k) new (&slots_[k]) progress_slot;
   }
   ~shared_board() {
@@ -134,7 +134,8 @@ struct piece_run {
   piece_state state = piece_state::waiting;
   pid_t pid = -1;
   unsigned slot = 0;
-  std::chrono::steady_clock::time_point since;  // started, or last cut
+  long seen_at = -2;                                 // the check last seen running
+  std::chrono::steady_clock::time_point seen_since;  // when it was first seen
   std::unique_ptr<scratch_file> out, err;
   int status = 0;
 };
@@ -178,6 +179,20 @@ long window_end(const item_window& window, long items) {
   return items > 0 ? items : -1;
 }
 
+// True when running piece `r` is worth cutting: its check has run `split_after`, and it is
+// not the piece's first (which pays for reading the circuit and for what the engine learns
+// for every check: a new piece would pay that again). 0: at once, whatever the check.
+bool worth_cutting(piece_run& r, const shared_board& board, std::chrono::milliseconds split_after) {
+  const auto now = std::chrono::steady_clock::now();
+  const long at = board.slot(r.slot).at.load();
+  if (at != r.seen_at) {
+    r.seen_at = at;
+    r.seen_since = now;
+  }
+  if (split_after.count() == 0) return true;
+  return at > r.piece.window.first && now - r.seen_since >= split_after;
+}
+
 // Takes the later half of the checks that running piece `r` has not started; the piece
 // that makes them, or nothing when none is left to take.
 std::optional<batch_piece> cut_piece(piece_run& r, long items, const shared_board& board) {
@@ -193,7 +208,6 @@ std::optional<batch_piece> cut_piece(piece_run& r, long items, const shared_boar
   const long start = std::max(cut, slot.at.load() + 1);
   if (start >= end) return std::nullopt;
   r.piece.window.last = start;
-  r.since = std::chrono::steady_clock::now();
   return batch_piece{r.piece.file, {start, end}, true};
 }
 
@@ -231,10 +245,10 @@ int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner&
   while (printed < runs.size()) {
     // An idle worker with nothing waiting takes half of what is left of a long piece.
     if (running < workers && first_waiting() == runs.size() && !stopping() && board.ok()) {
-      const auto now = std::chrono::steady_clock::now();
       for (std::size_t k = printed; k < runs.size(); ++k) {
         piece_run& r = runs[k];
-        if (r.state != piece_state::running || r.pid < 0 || now - r.since < schedule.split_after)
+        if (r.state != piece_state::running || r.pid < 0 ||
+            !worth_cutting(r, board, schedule.split_after))
           continue;
         if (std::optional<batch_piece> rest = cut_piece(r, items_of(r.piece.file), board)) {
           runs.emplace(runs.begin() + static_cast<long>(k) + 1, *rest);
@@ -242,17 +256,16 @@ int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner&
         }
       }
     }
-    for (std::size_t next = first_waiting();
-         running < workers && next < runs.size() && !stopping(); next = first_waiting()) {
+    for (std::size_t next = first_waiting(); running < workers && next < runs.size() && !stopping();
+         next = first_waiting()) {
       piece_run& r = runs[next];
       r.out = std::make_unique<scratch_file>();
       r.err = std::make_unique<scratch_file>();
-      r.since = std::chrono::steady_clock::now();
       r.state = piece_state::running;
       const bool can_fork = r.out->ok() && r.err->ok() && board.ok();
       if (can_fork) {
-        r.slot = static_cast<unsigned>(
-            std::find(slot_taken.begin(), slot_taken.end(), false) - slot_taken.begin());
+        r.slot = static_cast<unsigned>(std::find(slot_taken.begin(), slot_taken.end(), false) -
+                                       slot_taken.begin());
         progress_slot& slot = board.slot(r.slot);
         slot.publish("");
         slot.at.store(-1);

@@ -4,11 +4,12 @@
 // keep a BDD manager per circuit that one thread at a time may use, and the witness
 // replay, the reports and the engines all go through it.
 //
-// A piece is a block of one file's checks. A piece still running after a while, with
-// checks not yet started, gives the later half of them to a worker that has nothing to
-// do: a new piece, printed right after it. A quick run never pays for a second reading of
-// its circuit; a long one spreads over every worker, each keeping what its engine learns
-// across the checks of its block.
+// A piece is a block of one file's checks. When a worker has nothing to do, a piece whose
+// check has run for a while (not its first check, which pays for reading the circuit and
+// for what the engine learns for every check) gives the later half of its checks not yet
+// started to that worker: a new piece, printed right after it. A run of quick checks never
+// pays for a second reading of its circuit; a run of long ones spreads over every worker,
+// each keeping what its engine learns across the checks of its block.
 #pragma once
 
 #include <atomic>
@@ -46,7 +47,8 @@ using piece_runner = std::function<int(const batch_piece& piece, const piece_cal
 
 struct piece_schedule {
   unsigned workers = 1;
-  // A piece running this long gives half of its checks not yet started to an idle worker.
+  // A piece whose check (not its first) has run this long gives half of its checks not yet
+  // started to an idle worker; 0: any piece, at once.
   std::chrono::milliseconds split_after{1000};
   // The number of checks of a file (for a window that runs to the end); 0: not known, the
   // piece is not cut.

@@ -448,7 +448,9 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
     piece_schedule schedule;
     schedule.workers = workers;
     schedule.split_after = options.split_after;
-    schedule.items_of = [&options, &files](std::size_t f) { return batch_items(options, files[f]); };
+    schedule.items_of = [&options, &files](std::size_t f) {
+      return batch_items(options, files[f]);
+    };
     return run_pieces_in_processes(pieces, run, schedule, options.stop, out, messages, progress);
   }
   const std::function<bool(long)> always = [](long) { return true; };

@@ -1,17 +1,16 @@
 // The checks of one file spread over several processors: the lines, messages, reports,
 // trace file and status of a run on one processor, and its progress line.
-#include "app/batch_options.h"
-#include "app/batch_run.h"
-#include "batch_run_capture.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "app/batch_options.h"
+#include "app/batch_run.h"
+#include "batch_run_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +33,12 @@ class BatchChecksParallel : public testing::Test {
 
   std::string circuit(const std::string& name) {
     const fs::path copy = dir_ / (name + ".blif");
-    if (!fs::exists(copy)) fs::copy_file(fs::path(QUORVANE_CIRCUITS) / "iscas89" / (name + ".blif"), copy);
+    if (!fs::exists(copy))
+      fs::copy_file(fs::path(QUORVANE_CIRCUITS) / "iscas89" / (name + ".blif"), copy);
     return copy.string();
   }
 
-  run_output run(std::vector<std::string> args, const std::string& folder,
-                 bool progress = false) {
+  run_output run(std::vector<std::string> args, const std::string& folder, bool progress = false) {
     args.insert(args.end(), {"--report-dir", (dir_ / folder).string()});
     const batch_parse_result parsed = parse_batch_options(args);
     EXPECT_EQ(parsed.request, batch_request::run) << parsed.error;
@@ -92,9 +91,9 @@ TEST_F(BatchChecksParallel, SeveralProcessorsGiveTheRunOfOne) {
 
 TEST_F(BatchChecksParallel, ProgressLineShowsTheCheckWhoseLineComesNext) {
   // Each exhaustive check runs until its time limit, both at once; the first is shown.
-  const std::vector<std::string> args = {"--engine", "explicit", "-q", "-o", "GRN1", "-o", "GRN2",
-                                         "-c", "exh-exists-true", "--time-limit", "1",
-                                         "-j", "2", circuit("s382")};
+  const std::vector<std::string> args = {
+      "--engine", "explicit",        "-q",           "-o", "GRN1", "-o", "GRN2",
+      "-c",       "exh-exists-true", "--time-limit", "1",  "-j",   "2",  circuit("s382")};
   const run_output r = run(args, "reports", true);
   EXPECT_EQ(r.status, batch_some_unknown);
   const std::size_t first = r.lines.find("output GRN1");

@@ -3,14 +3,14 @@
 // and the folder the run wrote into.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/batch_options.h"
 #include "app/batch_run.h"
