@@ -180,9 +180,10 @@ long window_end(const item_window& window, long items) {
 }
 
 // True when running piece `r` is worth cutting: its check has run `split_after`, and it is
-// not the piece's first (which pays for reading the circuit and for what the engine learns
-// for every check: a new piece would pay that again). 0: at once, whatever the check.
-bool worth_cutting(piece_run& r, const shared_board& board, std::chrono::milliseconds split_after) {
+// not the piece's first when that one pays for what the engine learns for every check (a
+// new piece would pay that again). 0: at once, whatever the check.
+bool worth_cutting(piece_run& r, const shared_board& board, const piece_schedule& schedule) {
+  const std::chrono::milliseconds split_after = schedule.split_after;
   const auto now = std::chrono::steady_clock::now();
   const long at = board.slot(r.slot).at.load();
   if (at != r.seen_at) {
@@ -190,7 +191,8 @@ bool worth_cutting(piece_run& r, const shared_board& board, std::chrono::millise
     r.seen_since = now;
   }
   if (split_after.count() == 0) return true;
-  return at > r.piece.window.first && now - r.seen_since >= split_after;
+  const bool first = at <= r.piece.window.first;
+  return (!first || !schedule.first_check_shared) && now - r.seen_since >= split_after;
 }
 
 // Takes the later half of the checks that running piece `r` has not started; the piece
@@ -248,7 +250,7 @@ int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner&
       for (std::size_t k = printed; k < runs.size(); ++k) {
         piece_run& r = runs[k];
         if (r.state != piece_state::running || r.pid < 0 ||
-            !worth_cutting(r, board, schedule.split_after))
+            !worth_cutting(r, board, schedule))
           continue;
         if (std::optional<batch_piece> rest = cut_piece(r, items_of(r.piece.file), board)) {
           runs.emplace(runs.begin() + static_cast<long>(k) + 1, *rest);

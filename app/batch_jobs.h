@@ -50,6 +50,9 @@ struct piece_schedule {
   // A piece whose check (not its first) has run this long gives half of its checks not yet
   // started to an idle worker; 0: any piece, at once.
   std::chrono::milliseconds split_after{1000};
+  // False when the engine learns nothing in a piece's first check that serves the others
+  // (the explicit engine): that check may be cut off too.
+  bool first_check_shared = true;
   // The number of checks of a file (for a window that runs to the end); 0: not known, the
   // piece is not cut.
   std::function<long(std::size_t file)> items_of;

@@ -448,6 +448,7 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
     piece_schedule schedule;
     schedule.workers = workers;
     schedule.split_after = options.split_after;
+    schedule.first_check_shared = !options.engine->is_explicit();
     schedule.items_of = [&options, &files](std::size_t f) {
       return batch_items(options, files[f]);
     };
