@@ -42,6 +42,10 @@ struct batch_options {
   bool progress_on_any_stream = false;
   std::chrono::milliseconds progress_delay{1000};  // a check's time before its first progress line
   unsigned jobs = 0;                   // processors to use; 0: every processor of the machine
+  // With several processors, a check (not the first of its block) still running after this
+  // long lets an idle worker take half of the block's checks not yet started, reading the
+  // circuit again (batch_jobs.h); 0: at once (tests).
+  std::chrono::milliseconds split_after{1000};
   std::optional<batch_shard> shard;    // only this share of the run's checks
 };
 

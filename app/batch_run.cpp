@@ -4,6 +4,7 @@
 #include <new>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <list>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "app/batch_jobs.h"
 #include "app/batch_shard.h"
 #include "app/engine_dispatch.h"
+#include "app/progress_line.h"
 #include "app/quorvane_shell.h"
 #include "app/vcd_file.h"
 #include "app/verdicts.h"
@@ -123,43 +125,16 @@ int status_of(const check_result& result) {
   return batch_error;
 }
 
-// The line on the error stream that shows how far a long check has come. Each
-// update overwrites the previous one (carriage return); clear() blanks it so
-// the next lines start on a clean line.
-class progress_line {
- public:
-  explicit progress_line(std::ostream& err) : err_(err) {}
-  progress_line(const progress_line&) = delete;
-  progress_line& operator=(const progress_line&) = delete;
-  ~progress_line() { clear(); }
-
-  void show(const std::string& output, check_kind kind, const check_progress& p) {
-    std::ostringstream text;
-    text << "  " << output << ' ' << check_option_name(kind) << ": " << p.states;
-    if (kind == check_kind::backward_always_false)
-      text << " passes";
-    else
-      text << " states explored, " << p.queued << " queued";
-    write(text.str());
-  }
-
-  void clear() {
-    if (width_ == 0) return;
-    err_ << '\r' << std::string(width_, ' ') << '\r' << std::flush;
-    width_ = 0;
-  }
-
- private:
-  void write(const std::string& text) {
-    // Spaces cover what is left of a longer previous line.
-    const std::size_t pad = width_ > text.size() ? width_ - text.size() : 0;
-    err_ << '\r' << text << std::string(pad, ' ') << std::flush;
-    width_ = text.size() + pad;
-  }
-
-  std::ostream& err_;
-  std::size_t width_ = 0;
-};
+// What the progress line says of a check.
+std::string progress_words(const std::string& output, check_kind kind, const check_progress& p) {
+  std::ostringstream text;
+  text << "  " << output << ' ' << check_option_name(kind) << ": " << p.states;
+  if (kind == check_kind::backward_always_false)
+    text << " passes";
+  else
+    text << " states explored, " << p.queued << " queued";
+  return text.str();
+}
 
 bool shows_progress(const batch_options& options) {
   return options.progress && (options.progress_on_any_stream || isatty(STDERR_FILENO) != 0);
@@ -274,32 +249,39 @@ void release_memory(engine_dispatch& engines, b_automaton& automaton) {
   return_free_memory();
 }
 
-// One circuit of the run: options.file, the checks of `window` only.
+// One circuit of the run: options.file, the checks of `window` only. `read_before`: an
+// earlier part of the run has read the same file and said what there was to say about it
+// (the reader's messages, the trace file, a missing output); this one reads it silently.
+// `may_start` is asked before each check; none starts from the first it refuses.
 int run_file(const batch_options& options, std::ostream& out, std::ostream& messages,
-             const item_window& window) {
+             const item_window& window, bool read_before, const progress_sink& progress,
+             const std::function<bool(long)>& may_start) {
+  // Until the checks start, the messages go here: nowhere after an earlier reading.
+  std::ostream load_messages(read_before ? nullptr : messages.rdbuf());
   shell_seam seam;
   seam.choose_file = [&options](const std::string&, const std::string&) {
     return std::optional<std::string>(options.file);
   };
-  seam.show_message = [&messages](const std::string& text) { messages << text << std::endl; };
+  std::ostream* said = &load_messages;  // where the shell's messages go
+  seam.show_message = [&said](const std::string& text) { *said << text << std::endl; };
   // Every layer reports through this sink: errors always, notes unless quiet,
   // traces when asked for and not quiet. An error in the file is already written by the sink, so the
   // alert box has no counterpart here.
-  seam.diagnostics.stream = &messages;
+  seam.diagnostics.stream = &load_messages;
   seam.diagnostics.quiet = options.quiet;
   seam.diagnostics.traces = options.trace_inputs;
   seam.diagnostics.on_alert = [](const std::string&) {};
-  seam.show_alert = [&messages](const std::string& text) { messages << text << std::endl; };
+  seam.show_alert = [&said](const std::string& text) { *said << text << std::endl; };
   seam.refresh = [](const window_model&, bool) {};
   seam.log_dir = options.report_dir;
-  if (!make_folders(options, messages)) return batch_error;
+  seam.write_log = !read_before;
+  if (!make_folders(options, load_messages)) return batch_error;
 
   quorvane_shell shell(seam);
   shell.start();
   shell.load();
   b_automaton* automaton = shell.current_automaton();
   if (automaton == nullptr) return batch_error;
-  automaton->show_message = [&messages](const std::string& text) { messages << text << std::endl; };
 
   const std::list<std::string>& names = shell.output_list();
   std::vector<int> positions;
@@ -309,16 +291,20 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
   for (const std::string& wanted : options.outputs) {
     const auto found = std::find(names.begin(), names.end(), wanted);
     if (found == names.end()) {
-      messages << "quorvane-check: no output named '" << wanted << "' in " << options.file
-               << "; its outputs: " << joined(names) << std::endl;
+      load_messages << "quorvane-check: no output named '" << wanted << "' in " << options.file
+                    << "; its outputs: " << joined(names) << std::endl;
       return batch_error;
     }
     positions.push_back(static_cast<int>(std::distance(names.begin(), found)));
   }
+  // From here on everything is said: the checks' own messages.
+  load_messages.rdbuf(messages.rdbuf());
+  load_messages.clear();
+  said = &messages;
+  automaton->show_message = [&messages](const std::string& text) { messages << text << std::endl; };
 
   int status = batch_all_hold;
   engine_dispatch engines(*options.engine);
-  const bool progress_wanted = shows_progress(options);
   const bool single_check = positions.size() * options.checks.size() == 1;
   long item = -1;
   for (int k : positions) {
@@ -326,14 +312,13 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
     for (check_kind kind : options.checks) {
       ++item;
       if (item < window.first || (window.last >= 0 && item >= window.last)) continue;
-      if (stop_requested(options)) return status;
+      if (stop_requested(options) || !may_start(item)) return status;
       const std::string report = report_path(options, single_check, output, kind);
-      progress_line progress(messages);
       check_params params;
       params.interval = options.progress_delay;
-      if (progress_wanted) {
+      if (progress) {
         params.on_progress = [&progress, &output, kind](const check_progress& p) {
-          progress.show(output, kind, p);
+          progress(progress_words(output, kind, p));
         };
       }
       params.control.stop = options.stop;
@@ -349,12 +334,12 @@ int run_file(const batch_options& options, std::ostream& out, std::ostream& mess
       try {
         result = engines.run(kind, report, automaton, names, k, params);
       } catch (const std::bad_alloc&) {
-        progress.clear();
+        if (progress) progress("");
         messages << "quorvane-check: out of memory while checking " << output << " "
                  << check_option_name(kind) << " in " << options.file << std::endl;
         return batch_error;
       }
-      progress.clear();
+      if (progress) progress("");
       if (result.stopped_by == stop_reason::memory_limit) release_memory(engines, *automaton);
       if (!result.report_written) {
         messages << "quorvane-check: cannot write the result file " << report << ": "
@@ -438,35 +423,42 @@ int run_batch(const batch_options& options, std::ostream& out, std::ostream& err
   if (options.shard) windows = shard_windows(options, files, *options.shard);
 
   // The auto engine takes two processors per circuit (its engines side by side); the
-  // files share the rest.
+  // pieces of the run share the rest (batch_jobs.h).
   const unsigned processors =
       options.jobs > 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
   const bool is_auto = options.engine == &engine_named("auto");
   set_portfolio_processors(std::min(processors, 2u));
   const unsigned workers = is_auto ? std::max(1u, processors / 2) : processors;
 
-  const auto wanted = std::count_if(windows.begin(), windows.end(),
-                                    [](const item_window& w) { return !w.empty(); });
-  const bool in_processes = workers >= 2 && wanted >= 2;
-  std::vector<batch_part> parts;
-  for (std::size_t f = 0; f < files.size(); ++f) {
-    if (windows[f].empty()) continue;
-    parts.push_back([&options, &files, &windows, f, in_processes](
-                        std::ostream& part_out, std::ostream& part_err,
-                        const std::atomic<bool>* stop) {
-      batch_options one = options;
-      one.file = files[f];
-      one.stop = stop;
-      // The progress lines of several processes at once would be a jumble.
-      if (in_processes) one.progress = false;
-      return run_file(one, part_out, part_err, windows[f]);
-    });
+  std::vector<batch_piece> pieces;
+  for (std::size_t f = 0; f < files.size(); ++f)
+    if (!windows[f].empty()) pieces.push_back({f, windows[f], false});
+  const piece_runner run = [&options, &files](const batch_piece& piece, const piece_call& call) {
+    batch_options one = options;
+    one.file = files[piece.file];
+    one.stop = call.stop;
+    return run_file(one, call.out, call.err, piece.window, piece.read_before, call.progress,
+                    call.may_start);
+  };
+  progress_line terminal(messages);
+  progress_sink progress;
+  if (shows_progress(options))
+    progress = [&terminal](const std::string& text) { terminal.show(text); };
+  if (workers >= 2) {
+    piece_schedule schedule;
+    schedule.workers = workers;
+    schedule.split_after = options.split_after;
+    schedule.first_check_shared = !options.engine->is_explicit();
+    schedule.items_of = [&options, &files](std::size_t f) {
+      return batch_items(options, files[f]);
+    };
+    return run_pieces_in_processes(pieces, run, schedule, options.stop, out, messages, progress);
   }
-  if (in_processes) return run_parts_in_processes(parts, workers, options.stop, out, messages);
+  const std::function<bool(long)> always = [](long) { return true; };
   int status = batch_all_hold;
-  for (const batch_part& part : parts) {
+  for (const batch_piece& piece : pieces) {
     if (stop_requested(options)) break;
-    status = combined_status(status, part(out, messages, options.stop));
+    status = combined_status(status, run(piece, {out, messages, options.stop, progress, always}));
   }
   return status;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -132,8 +133,11 @@ void quorvane_shell::load_file(const std::string& path) {
     return;
   }
 
-  safe_output_file log_stream(log_name_);
-  circuit_reading read = read_circuit(source.text, name, log_stream, seam_.diagnostics);
+  std::optional<safe_output_file> log_file;
+  if (seam_.write_log) log_file.emplace(log_name_);
+  std::ostream no_log(nullptr);
+  circuit_reading read =
+      read_circuit(source.text, name, log_file ? *log_file : no_log, seam_.diagnostics);
   source.text = std::string();  // the text is no longer needed
   if (!read.ok()) {
     seam_.show_message(read.loop_message.empty() ? std::string(parse_error_text)

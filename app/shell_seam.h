@@ -37,6 +37,9 @@ struct shell_seam {
   std::function<void(const std::function<void()>& work)> run_check;
   // Where the trace file FILE.log goes: next to the circuit when unset.
   std::optional<std::string> log_dir;
+  // False: no trace file at all (a batch worker whose circuit another part of the run has
+  // read and logged).
+  bool write_log = true;
   // The file a witness is saved to (message, suggested path); no value when the
   // user cancelled.
   std::function<std::optional<std::string>(const std::string& message,

@@ -46,13 +46,38 @@ check_result portfolio_engine::sat_answer(int output_index, property_kind kind,
 check_result portfolio_engine::check(int output_index, property_kind kind,
                                      const run_control& control) {
   if (symbolic_->stats().complete) return symbolic_->check(output_index, kind, control);
-  return side_by_side_ ? side_by_side(output_index, kind, control)
-                       : in_turns(output_index, kind, control);
+  std::string states;  // the states the traversal has found, for an unknown verdict
+  if (std::optional<check_result> settled = first_slice(output_index, kind, control, states))
+    return std::move(*settled);
+  return side_by_side_ ? side_by_side(output_index, kind, control, states)
+                       : in_turns(output_index, kind, control, states);
+}
+
+std::optional<check_result> portfolio_engine::first_slice(int output_index, property_kind kind,
+                                                          const run_control& control,
+                                                          std::string& states) {
+  if (symbolic_->over_budget() || symbolic_spent_ >= first_slice_seconds) return std::nullopt;
+  run_control first = control;
+  const auto start = clock::now();
+  first.deadline =
+      std::min(control.deadline, start + seconds(first_slice_seconds - symbolic_spent_));
+  check_result answer = symbolic_->check(output_index, kind, first);
+  symbolic_spent_ += std::chrono::duration<double>(clock::now() - start).count();
+  states = answer.states;
+  if (answer.verdict != verdict_kind::unknown) {
+    if (!control.should_stop()) answer.stop(stop_reason::none);
+    return answer;
+  }
+  if (control.should_stop()) {
+    answer.stop(control.stop_cause());
+    answer.engine = "symbolic";
+    return answer;
+  }
+  return std::nullopt;
 }
 
 check_result portfolio_engine::in_turns(int output_index, property_kind kind,
-                                        const run_control& control) {
-  std::string states;  // the states the traversal has found, for an unknown verdict
+                                        const run_control& control, std::string& states) {
   for (double slice = first_slice_seconds;; slice *= 2) {
     if (symbolic_->over_budget()) return sat_answer(output_index, kind, control);
     const bool symbolic_turn = symbolic_spent_ <= sat_spent_;
@@ -79,31 +104,10 @@ check_result portfolio_engine::in_turns(int output_index, property_kind kind,
 }
 
 check_result portfolio_engine::side_by_side(int output_index, property_kind kind,
-                                            const run_control& control) {
-  // The first slice of the circuit alone, as on one core: a circuit whose traversal ends
-  // within it gets every answer a run on one core gets.
-  std::string states;
-  if (!symbolic_->over_budget() && symbolic_spent_ < first_slice_seconds) {
-    run_control first = control;
-    const auto start = clock::now();
-    first.deadline =
-        std::min(control.deadline, start + seconds(first_slice_seconds - symbolic_spent_));
-    check_result answer = symbolic_->check(output_index, kind, first);
-    symbolic_spent_ += std::chrono::duration<double>(clock::now() - start).count();
-    states = answer.states;
-    if (answer.verdict != verdict_kind::unknown) {
-      if (!control.should_stop()) answer.stop(stop_reason::none);
-      return answer;
-    }
-    if (control.should_stop()) {
-      answer.stop(control.stop_cause());
-      answer.engine = "symbolic";
-      return answer;
-    }
-  }
+                                            const run_control& control, std::string& states) {
   if (!sat_process_) sat_process_ = std::make_unique<sat_process>(netlist_);
   if (!sat_process_->ask(output_index, kind, control.deadline))
-    return in_turns(output_index, kind, control);
+    return in_turns(output_index, kind, control, states);
 
   // The SAT process's answer is watched from a thread of its own, which also passes a
   // stop request on; the traversal goes on here.

@@ -6,13 +6,16 @@
 // to the SAT engine after a slice. Past the symbolic engine's node budget the SAT engine
 // answers alone.
 //
-// With two cores or more the two engines run side by side instead: the symbolic engine
-// first has one slice of the circuit alone (a circuit whose traversal ends within it gets
-// the answers of a run on one core), then on each question the SAT engine, in a process of
-// its own, works while the traversal goes on, and the first to decide wins; the other stops.
+// On any number of cores the symbolic engine first has one slice of the circuit alone: the
+// questions it settles within that slice get the same answers (the same engine, states and
+// run) on one core as on several. With two cores or more the two engines then run side by
+// side instead of in turns: on each question the SAT engine, in a process of its own, works
+// while the traversal goes on, and the first to decide wins; the other stops.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/property_engine.h"
 
@@ -40,8 +43,14 @@ class portfolio_engine : public property_engine {
 
  private:
   check_result sat_answer(int output_index, property_kind kind, const run_control& control);
-  check_result in_turns(int output_index, property_kind kind, const run_control& control);
-  check_result side_by_side(int output_index, property_kind kind, const run_control& control);
+  // The answer of the traversal's first slice, when it settles the question; `states` gets
+  // the states found, for an unknown verdict later.
+  std::optional<check_result> first_slice(int output_index, property_kind kind,
+                                          const run_control& control, std::string& states);
+  check_result in_turns(int output_index, property_kind kind, const run_control& control,
+                        std::string& states);
+  check_result side_by_side(int output_index, property_kind kind, const run_control& control,
+                            std::string& states);
 
   const sequential_netlist& netlist_;
   std::unique_ptr<symbolic_engine> symbolic_;

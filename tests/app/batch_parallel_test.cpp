@@ -2,6 +2,7 @@
 // status of a run on one processor, in the same order.
 #include "app/batch_options.h"
 #include "app/batch_run.h"
+#include "batch_run_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using batch_capture::differing;
+using batch_capture::run_output;
 
 const std::vector<std::string> small_circuits = {"s27", "s208", "s298", "s344", "s386"};
 
@@ -39,76 +43,33 @@ class BatchParallel : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  struct run_output {
-    int status;
-    std::string lines;                          // the seconds left out
-    std::string messages;
-    std::map<std::string, std::string> reports;  // by file name
-  };
-
   // A run with its reports in a folder of its own, `folder`.
   run_output run(std::vector<std::string> args, const std::string& folder) {
     args.insert(args.end(), {"--json", "-q", "--report-dir", (dir_ / folder).string()});
     args.insert(args.end(), files_.begin(), files_.end());
     const batch_parse_result parsed = parse_batch_options(args);
     EXPECT_EQ(parsed.request, batch_request::run) << parsed.error;
-    std::ostringstream out, err;
-    run_output result;
-    result.status = run_batch(parsed.options, out, err);
-    result.messages = err.str();
-    result.lines = std::regex_replace(out.str(), std::regex("\"seconds\":[0-9.]+,"), "");
-    result.lines = std::regex_replace(result.lines, std::regex(folder + "/"), "FOLDER/");
-    if (fs::exists(dir_ / folder))
-      for (const fs::directory_entry& e : fs::directory_iterator(dir_ / folder)) {
-        std::ifstream in(e.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        // The time a check took is the one part of a report that may differ between runs.
-        result.reports[e.path().filename().string()] = std::regex_replace(
-            text.str(), std::regex("TERMINATED IN [0-9]+ SECONDS"), "TERMINATED IN N SECONDS");
-      }
-    return result;
+    return batch_capture::run(parsed.options, dir_ / folder);
   }
 
   fs::path dir_;
   std::vector<std::string> files_;
 };
 
-// The names of the reports that differ, or that only one run wrote.
-std::string differing(const std::map<std::string, std::string>& a,
-                      const std::map<std::string, std::string>& b) {
-  std::string names;
-  for (const auto& [name, text] : a) {
-    const auto other = b.find(name);
-    if (other == b.end() || other->second != text) names += name + " ";
-  }
-  for (const auto& [name, text] : b)
-    if (a.count(name) == 0) names += name + " ";
-  return names;
-}
-
-// The file, output, check and verdict of each line.
-std::string verdicts(const std::string& lines) {
-  static const std::regex member("(\"(?:engine|states|depth|report|cases|witness)\":[^,]*,?)");
-  return std::regex_replace(lines, member, "");
-}
-
 TEST_F(BatchParallel, MoreProcessorsGiveTheLinesAndReportsOfOne) {
-  struct engine_case {
-    std::vector<std::string> args;
-    bool same_engine;  // false: the engine that answers first may differ
-  };
-  // The explicit reports list every case: a few make the point.
-  const engine_case cases[] = {
-      {{"--engine", "explicit", "--max-cases", "2"}, true},
-      {{"--engine", "symbolic"}, true},
-      {{"--engine", "sat"}, true},
-      {{"--engine", "auto"}, false},
+  // The explicit reports list every case: a few make the point. The traversal of these
+  // circuits settles every question within the first slice that the auto engine gives it
+  // alone, so auto names the same engine and gives the same runs on one processor as on four.
+  const std::vector<std::string> cases[] = {
+      {"--engine", "explicit", "--max-cases", "2"},
+      {"--engine", "symbolic"},
+      {"--engine", "sat"},
+      {"--engine", "auto"},
   };
   int k = 0;
-  for (const engine_case& c : cases) {
-    SCOPED_TRACE(c.args[1]);
-    std::vector<std::string> one_args = c.args, four_args = c.args;
+  for (const std::vector<std::string>& args : cases) {
+    SCOPED_TRACE(args[1]);
+    std::vector<std::string> one_args = args, four_args = args;
     one_args.insert(one_args.end(), {"-j", "1"});
     four_args.insert(four_args.end(), {"-j", "4"});
     const run_output one = run(one_args, "one" + std::to_string(k));
@@ -118,12 +79,8 @@ TEST_F(BatchParallel, MoreProcessorsGiveTheLinesAndReportsOfOne) {
     EXPECT_EQ(one.messages, "");
     EXPECT_EQ(four.messages, "");
     EXPECT_EQ(std::count(one.lines.begin(), one.lines.end(), '\n'), 130);
-    if (c.same_engine) {
-      EXPECT_EQ(four.lines, one.lines);
-      EXPECT_EQ(differing(four.reports, one.reports), "");
-    } else {
-      EXPECT_EQ(verdicts(four.lines), verdicts(one.lines));
-    }
+    EXPECT_EQ(four.lines, one.lines);
+    EXPECT_EQ(differing(four.files, one.files), "");
   }
 }
 
@@ -148,13 +105,13 @@ TEST_F(BatchParallel, ShardsPutTogetherAreTheWholeRun) {
         const std::string folder = "shard" + std::to_string(count) + "_" + std::to_string(k);
         run_output part = run(args, folder);
         lines += part.lines;
-        reports.insert(part.reports.begin(), part.reports.end());
+        reports.insert(part.files.begin(), part.files.end());
       }
       EXPECT_EQ(lines, full.lines) << count << " shards";
       if (extra.empty()) {
         // Every report of the whole run, byte for byte (the logs of files read by two
         // shards are the same).
-        for (const auto& [name, text] : whole.reports) EXPECT_TRUE(reports[name] == text) << name;
+        for (const auto& [name, text] : whole.files) EXPECT_TRUE(reports[name] == text) << name;
       }
     }
   }

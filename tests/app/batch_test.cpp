@@ -343,9 +343,10 @@ TEST_F(BatchRun, BadRequestsEndWithStatusTwo) {
 }
 
 TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
-  // The explicit engine shows its progress; the symbolic one answers at once.
-  const std::vector<std::string> args = {"--engine", "explicit", "-o", "one",
-                                         "-c",       "always-true", "-c", "backtrack"};
+  // The explicit engine shows its progress; the symbolic one answers at once. On one
+  // processor every update shows (workers pass theirs on at the pace of the main process).
+  const std::vector<std::string> args = {"--engine", "explicit", "-o", "one", "-c",
+                                         "always-true", "-c", "backtrack", "-j", "1"};
   run(args);
   const std::string results = out_.str();
   EXPECT_EQ(run(args, true), batch_some_fail);
@@ -359,7 +360,7 @@ TEST_F(BatchRun, ProgressLineIsClearedAndLeavesTheResultsAlone) {
   EXPECT_NE(err.find("\r  one backtrack: 2 passes"), std::string::npos) << err;
 
   // -q leaves the progress line alone; --no-progress removes it.
-  EXPECT_EQ(run({"-q", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
+  EXPECT_EQ(run({"-q", "--engine", "explicit", "-o", "one", "-c", "always-true", "-j", "1"}, true),
             batch_all_hold);
   EXPECT_NE(err_.str().find("\r  one always-true: "), std::string::npos) << err_.str();
   EXPECT_EQ(run({"--no-progress", "--engine", "explicit", "-o", "one", "-c", "always-true"}, true),
