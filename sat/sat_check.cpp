@@ -29,6 +29,10 @@ sat_engine::sat_engine(const sequential_netlist& n, const sat_params& p)
 
 sat_engine::~sat_engine() = default;
 
+long sat_engine::proof_sat_calls() const { return prover->stats().sat_calls; }
+long sat_engine::proof_lemmas() const { return prover->stats().lemmas; }
+int sat_engine::proof_frames() const { return static_cast<int>(prover->stats().frames); }
+
 bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& answer,
                             int conflict_limit) {
   int& done = bmc_done.try_emplace(target, -1).first->second;

@@ -49,6 +49,11 @@ class sat_engine : public property_engine {
 
   check_result check(int output_index, property_kind kind, const run_control& control) override;
 
+  // Solver calls, lemmas and frames of the proof engine so far (for measurements).
+  long proof_sat_calls() const;
+  long proof_lemmas() const;
+  int proof_frames() const;
+
  private:
   struct reach_answer;
   void sweep();

@@ -12,6 +12,7 @@
 //   bench_sat --compare-large [seconds]  the six large ISCAS'89 circuits, always-true and
 //                                     always-false on every output
 //   bench_sat --compare-aiger [seconds]  the HWMCC'24 AIGER files (default 60 s)
+//   bench_sat --file path [seconds]   our side alone on one circuit, with solver calls per s
 //   (both from QUORVANE_SHARED_CIRCUITS_DIR: per set, properties decided by us and the
 //   peer at the same limit, verdicts that differ, processor-time ratio; see sat_sets.h)
 //
@@ -186,6 +187,8 @@ int main(int argc, char** argv) {
   const int asked = argc >= 3 ? std::atoi(argv[2]) : 0;
   if (mode == "--compare-large")
     return sat_sets::compare_large_iscas(shared + "/iscas89", asked > 0 ? asked : default_seconds);
+  if (mode == "--file" && argc >= 3)
+    return sat_sets::run_file(argv[2], argc >= 4 ? std::atoi(argv[3]) : aiger_seconds);
   if (mode == "--compare-aiger")
     return sat_sets::compare_aiger(shared + "/aiger", asked > 0 ? asked : aiger_seconds);
   if (mode == "--compare") {

@@ -26,6 +26,8 @@ struct our_side {
   std::map<std::string, std::string> letters;  // by output name
   long solved = 0, properties = 0;
   double cpu_seconds = 0;
+  long sat_calls = 0, lemmas = 0;  // of the proof engine
+  std::vector<std::string> names;  // outputs in the circuit's order
   std::string bugs;
 };
 
@@ -52,8 +54,11 @@ our_side run_ours(const std::string& path, const std::vector<property_kind>& kin
       if (r.verdict != verdict_kind::unknown) ++out.solved;
     }
     out.letters[a.nom_output(k)] = letters;
+    out.names.push_back(a.nom_output(k));
   }
   out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
+  out.sat_calls = engine.proof_sat_calls();
+  out.lemmas = engine.proof_lemmas();
   return out;
 }
 
@@ -244,6 +249,25 @@ int compare_aiger(const std::string& folder, int limit_seconds) {
               note_of(ours, differ, first));
   }
   return print_total("AIGER", t);
+}
+
+int run_file(const std::string& path, int limit_seconds) {
+  const bool aiger = std::filesystem::path(path).extension() == ".aig";
+  std::vector<property_kind> kinds{property_kind::always_false};
+  if (!aiger) kinds.insert(kinds.begin(), property_kind::always_true);
+  const our_side ours = run_ours(path, kinds, limit_seconds);
+  if (!ours.read) {
+    std::cout << "cannot read " << path << '\n';
+    return 1;
+  }
+  for (const std::string& name : ours.names) std::cout << name << ' ' << ours.letters.at(name) << '\n';
+  std::cout << std::fixed << std::setprecision(2) << "solved " << ours.solved << " of "
+            << ours.properties << ", processor " << ours.cpu_seconds << " s, proof engine "
+            << ours.sat_calls << " solver calls ("
+            << (ours.cpu_seconds > 0 ? static_cast<double>(ours.sat_calls) / ours.cpu_seconds : 0.0)
+            << " per s), " << ours.lemmas << " lemmas\n"
+            << ours.bugs;
+  return ours.bugs.empty() ? 0 : 1;
 }
 
 }  // namespace sat_sets

@@ -12,5 +12,8 @@ namespace sat_sets {
 // Both return 0 when every verdict both gave agrees.
 int compare_large_iscas(const std::string& folder, int limit_seconds);
 int compare_aiger(const std::string& folder, int limit_seconds);
+// Our side alone on one circuit (always-false on every output of an AIGER file, always-true
+// and always-false otherwise): verdicts, processor time and the proof engine's solver calls.
+int run_file(const std::string& path, int limit_seconds);
 
 }  // namespace sat_sets
