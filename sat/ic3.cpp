@@ -19,9 +19,12 @@ bool subsumes(const cube& a, const cube& b) {
 }
 
 // A counterexample to generalisation is blocked first at most this many times in a row,
-// and blocking one may look for others this many levels deep.
+// and blocking one may look for others this many levels deep. Only cubes of at most
+// max_ctg_cube literals try it: in a wide design the cubes hold hundreds of latches, a
+// predecessor of such a cube is seldom blocked, and the tries cost more than they save.
 constexpr int max_ctgs = 3;
 constexpr int max_ctg_depth = 1;
+constexpr std::size_t max_ctg_cube = 24;
 
 }  // namespace
 
@@ -59,6 +62,7 @@ std::unique_ptr<ic3::frame_solver> ic3::new_frame(bool initial) {
   s.connect_terminator(&terminator);
   // Many small questions: simplifying between them costs more than it saves.
   s.configure("plain");
+  s.set("quiet", 1);
   f->var.assign(c.graph.node_count(), 0);
   f->var[0] = ++f->variables;  // the constant, false
   s.add(-1), s.add(0);
@@ -227,7 +231,7 @@ bool ic3::down(cube& states, int level, int depth) {
     std::vector<int> pred_state;
     step_values values;
     extract(frame(level - 1), pred_state, values);
-    if (ctgs < max_ctgs && level >= 2) {
+    if (ctgs < max_ctgs && level >= 2 && states.size() <= max_ctg_cube) {
       cube pred = lift(pred_state, values, &states, 0);
       cube pred_core;
       if (!c.cube_meets_init(pred) && blocked_at(pred, level - 1, &pred_core)) {
@@ -432,6 +436,7 @@ std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>&
   };
   run_terminator terminator(control);
   CaDiCaL::Solver s;
+  s.set("quiet", 1);
   s.connect_terminator(&terminator);
   add_fixed_copy(s, circuit.graph);
   for (aig_lit a : circuit.constraints) s.add(fixed_lit(a)), s.add(0);
