@@ -215,9 +215,11 @@ bool ic3::subsumed_at(const cube& states, int level) const {
   return false;
 }
 
-// Tries to block `states` at `level` (as in blocked_at), shrinking it on the way: a
-// predecessor that stops it is blocked one level lower when it can be, otherwise the cube
-// keeps only the literals it shares with that predecessor.
+// Tries to block `states` at `level` (as in blocked_at), shrinking it to the solver's core:
+// a predecessor that stops a short cube is blocked one level lower when it can be, and the
+// question is asked again. Shrinking the cube to the literals it shares with the
+// predecessor instead costs more questions than it saves literals on the circuits we
+// measured, so a cube whose predecessor stays is not blocked.
 bool ic3::down(cube& states, int level, int depth) {
   int ctgs = 0;
   for (;;) {
@@ -227,27 +229,20 @@ bool ic3::down(cube& states, int level, int depth) {
       states = std::move(core);
       return true;
     }
-    if (depth > max_ctg_depth) return false;
+    if (depth > max_ctg_depth || states.size() > max_ctg_cube || ctgs >= max_ctgs ||
+        level < 2)
+      return false;
     std::vector<int> pred_state;
     step_values values;
     extract(frame(level - 1), pred_state, values);
-    if (ctgs < max_ctgs && level >= 2 && states.size() <= max_ctg_cube) {
-      cube pred = lift(pred_state, values, &states, 0);
-      cube pred_core;
-      if (!c.cube_meets_init(pred) && blocked_at(pred, level - 1, &pred_core)) {
-        ++ctgs;
-        const int at = push_up(pred_core, level - 1);
-        cube lemma = generalise(pred_core, at, depth + 1);
-        add_lemma(lemma, at);
-        ++counters.ctg_lemmas;
-        continue;
-      }
-    }
-    ctgs = 0;
-    cube joined;
-    for (int l : states)
-      if (pred_state[static_cast<std::size_t>(latch_of(l))] == l) joined.push_back(l);
-    states = std::move(joined);
+    cube pred = lift(pred_state, values, &states, 0);
+    cube pred_core;
+    if (c.cube_meets_init(pred) || !blocked_at(pred, level - 1, &pred_core)) return false;
+    ++ctgs;
+    const int at = push_up(pred_core, level - 1);
+    cube lemma = generalise(pred_core, at, depth + 1);
+    add_lemma(lemma, at);
+    ++counters.ctg_lemmas;
   }
 }
 
