@@ -49,7 +49,8 @@ struct ic3::obligation {
 };
 
 ic3::ic3(const circuit_aig& circuit, const run_control& run)
-    : c(circuit), control(run), terminator(run), lifter(circuit) {
+    : c(circuit), control(run), terminator(run), lifter(circuit),
+      activity(circuit.latch.size(), 0) {
   frames.push_back(new_frame(true));
   lemmas.emplace_back();
 }
@@ -246,21 +247,24 @@ bool ic3::down(cube& states, int level, int depth) {
   }
 }
 
+// Literals are tried in order of how seldom their latch appears in the lemmas so far: a
+// latch that many lemmas need is likely needed again, and trying it last leaves the
+// others a better chance to go.
 cube ic3::generalise(const cube& states, int level, int depth) {
   cube current = states;
-  for (std::size_t i = 0; i < current.size() && current.size() > 1;) {
+  std::vector<int> order(states);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    return activity[static_cast<std::size_t>(latch_of(x))] <
+           activity[static_cast<std::size_t>(latch_of(y))];
+  });
+  for (int dropped : order) {
+    if (current.size() <= 1) break;
+    const auto at = std::lower_bound(current.begin(), current.end(), dropped, cube_less);
+    if (at == current.end() || *at != dropped) continue;  // gone with an earlier core
     cube candidate = current;
-    const int dropped = candidate[i];
-    candidate.erase(candidate.begin() + static_cast<long>(i));
-    if (!down(candidate, level, depth)) {
-      ++i;
-      continue;
-    }
-    // The kept cube is a subset of the candidate; the literals before `dropped` were
-    // tried already, so go on from the first literal after it.
-    current = std::move(candidate);
-    i = static_cast<std::size_t>(
-        std::upper_bound(current.begin(), current.end(), dropped, cube_less) - current.begin());
+    candidate.erase(candidate.begin() + (at - current.begin()));
+    // The kept cube is a subset of the candidate.
+    if (down(candidate, level, depth)) current = std::move(candidate);
   }
   return current;
 }
@@ -274,6 +278,7 @@ int ic3::push_up(const cube& states, int level) {
 
 void ic3::add_lemma(const cube& states, int level) {
   ++counters.lemmas;
+  for (int l : states) activity[static_cast<std::size_t>(latch_of(l))] += 1;
   // Drop weaker lemmas of the frames up to this one: this lemma implies them.
   for (int j = 1; j <= level && j <= top(); ++j) {
     auto& at = lemmas[static_cast<std::size_t>(j)];
