@@ -63,7 +63,7 @@ std::unique_ptr<ic3::frame_solver> ic3::new_frame(bool initial) {
   s.connect_terminator(&terminator);
   // Many small questions: simplifying between them costs more than it saves.
   s.configure("plain");
-  s.set("quiet", 1);
+  settle_for_many_questions(s);
   f->var.assign(c.graph.node_count(), 0);
   f->var[0] = ++f->variables;  // the constant, false
   s.add(-1), s.add(0);
@@ -436,7 +436,7 @@ std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>&
   };
   run_terminator terminator(control);
   CaDiCaL::Solver s;
-  s.set("quiet", 1);
+  settle_for_many_questions(s);
   s.connect_terminator(&terminator);
   add_fixed_copy(s, circuit.graph);
   for (aig_lit a : circuit.constraints) s.add(fixed_lit(a)), s.add(0);
