@@ -1,5 +1,5 @@
 // The peer's verdicts for the engine benchmarks: berkeley-abc's property-directed
-// reachability ("read_blif F; strash; pdr -a") on the circuit answers "can the
+// reachability ("read_blif F; strash; pdr -a -T limit") on the circuit answers "can the
 // output be 1", and on a copy whose outputs are negated "can it be 0". From
 // those two every forward question follows for an output with a table:
 // always-true fails exactly when it can be 0, always-false when it can be 1,

@@ -1,8 +1,9 @@
 // The SAT engine against the peer's property-directed reachability on two sets of circuits:
 // the six large ISCAS'89 circuits (every output always-true and always-false) and the
-// HWMCC'24 AIGER files (every bad-state output, after the peer's `read_aiger; fold;
-// write_blif`). Per set: properties each side decided within the same limit, verdicts that
-// differ, and the processor-time ratio over the circuits both decided completely.
+// HWMCC'24 AIGER files (every bad-state output; ours reads them as they are, the peer with
+// `read_aiger; fold`, its constraints folded into the properties). Per set: properties each
+// side decided within the same limit, verdicts that differ, and the processor-time ratio over
+// the circuits both decided completely.
 #pragma once
 
 #include <map>
