@@ -1,5 +1,5 @@
 // The peer's verdicts for the engine benchmarks: berkeley-abc's property-directed
-// reachability ("read_blif F; strash; pdr -a") on the circuit answers "can the
+// reachability ("read_blif F; strash; pdr -a -T limit") on the circuit answers "can the
 // output be 1", and on a copy whose outputs are negated "can it be 0". From
 // those two every forward question follows for an output with a table:
 // always-true fails exactly when it can be 0, always-false when it can be 1,
@@ -118,19 +118,23 @@ inline std::string negated_copy(const std::string& text, const std::vector<std::
   return out.str();
 }
 
-// One pdr run: the output positions it found a run to, and its times.
+// One pdr run: the output positions it found a run to, how many it proved, and its times.
 struct pdr_run {
   double seconds = 0;      // the whole process
   double cpu_seconds = 0;  // its processor time
   double own_seconds = 0;  // the time the peer reports for its search
   std::set<int> asserted;
-  long undecided = -1;     // -1: no summary line (stopped by the time limit, or refused)
+  long proved = 0;
+  long undecided = -1;     // -1: no summary line (the process was stopped, or refused)
 };
 
-inline pdr_run run_pdr(const std::string& path, int limit_seconds) {
+// `pdr -a` with its own time limit on the circuit that `read` loads (the peer's commands up
+// to and including strash); the process is stopped if it overruns the limit by half a minute.
+inline pdr_run run_pdr_after(const std::string& read, int limit_seconds) {
   pdr_run out;
-  const command_run r = run_command("timeout " + std::to_string(limit_seconds) +
-                                    " berkeley-abc -c \"read_blif " + path + "; strash; pdr -a\"");
+  const command_run r =
+      run_command("timeout " + std::to_string(limit_seconds + 30) + " berkeley-abc -c \"" + read +
+                  "; pdr -a -T " + std::to_string(limit_seconds) + "\"");
   out.seconds = r.seconds;
   out.cpu_seconds = r.cpu_seconds;
   const std::regex asserted("Output +([0-9]+) was (trivially )?asserted");
@@ -138,11 +142,19 @@ inline pdr_run run_pdr(const std::string& path, int limit_seconds) {
        it != std::sregex_iterator(); ++it)
     out.asserted.insert(std::stoi((*it)[1]));
   std::smatch m;
-  if (std::regex_search(r.text, m, std::regex("Undecided = +([0-9]+)\\. +Time = +([0-9.]+)"))) {
-    out.undecided = std::stol(m[1]);
-    out.own_seconds = std::stod(m[2]);
+  if (std::regex_search(r.text, m, std::regex("Proved = +([0-9]+)\\. +Disproved = +[0-9]+\\. +"
+                                              "Undecided = +([0-9]+)\\. +Time = +([0-9.]+)"))) {
+    out.proved = std::stol(m[1]);
+    out.undecided = std::stol(m[2]);
+    out.own_seconds = std::stod(m[3]);
+  } else if (std::regex_search(r.text, std::regex("Property proved"))) {
+    out.proved = 1, out.undecided = 0;
   }
   return out;
+}
+
+inline pdr_run run_pdr(const std::string& path, int limit_seconds) {
+  return run_pdr_after("read_blif " + path + "; strash", limit_seconds);
 }
 
 // The peer's answers on one circuit, by output name: one letter per question of

@@ -34,6 +34,11 @@ aig_lit aig::mux(aig_lit c, aig_lit t, aig_lit e) {
   if (t == e) return t;
   if (c == aig_true) return t;
   if (c == aig_false) return e;
+  // A constant or the condition itself on one side leaves one AND instead of three.
+  if (t == aig_true || t == c) return or_of(c, e);
+  if (t == aig_false || t == aig_not(c)) return and_of(aig_not(c), e);
+  if (e == aig_true || e == aig_not(c)) return or_of(aig_not(c), t);
+  if (e == aig_false || e == c) return and_of(c, t);
   return or_of(and_of(c, t), and_of(aig_not(c), e));
 }
 

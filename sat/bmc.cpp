@@ -6,6 +6,7 @@ namespace sat {
 
 bmc::bmc(const circuit_aig& circuit, const run_control& control)
     : c(circuit), terminator(control), solver(std::make_unique<CaDiCaL::Solver>()) {
+  settle_for_many_questions(*solver);
   solver->connect_terminator(&terminator);
   solver->add(-1), solver->add(0);
   latch_of_node.assign(c.graph.node_count(), -1);

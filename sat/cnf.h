@@ -22,6 +22,15 @@ inline void add_and_clauses(CaDiCaL::Solver& s, int out, int a, int b) {
   s.add(out), s.add(-a), s.add(-b), s.add(0);
 }
 
+// Settings for a solver asked many small questions: no profile and the wall clock for its
+// statistics (reading the process clock is a system call, several per question, which
+// cost more than a small question itself), and nothing written to the standard output.
+inline void settle_for_many_questions(CaDiCaL::Solver& s) {
+  s.set("quiet", 1);
+  s.set("profile", 0);
+  s.set("realtime", 1);
+}
+
 // One copy of every AND of `g` in the fixed numbering, and the constant.
 void add_fixed_copy(CaDiCaL::Solver& s, const aig& g);
 

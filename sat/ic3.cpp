@@ -19,9 +19,12 @@ bool subsumes(const cube& a, const cube& b) {
 }
 
 // A counterexample to generalisation is blocked first at most this many times in a row,
-// and blocking one may look for others this many levels deep.
+// and blocking one may look for others this many levels deep. Only cubes of at most
+// max_ctg_cube literals try it: in a wide design the cubes hold hundreds of latches, a
+// predecessor of such a cube is seldom blocked, and the tries cost more than they save.
 constexpr int max_ctgs = 3;
 constexpr int max_ctg_depth = 1;
+constexpr std::size_t max_ctg_cube = 24;
 
 }  // namespace
 
@@ -46,7 +49,8 @@ struct ic3::obligation {
 };
 
 ic3::ic3(const circuit_aig& circuit, const run_control& run)
-    : c(circuit), control(run), terminator(run), lifter(circuit) {
+    : c(circuit), control(run), terminator(run), lifter(circuit),
+      activity(circuit.latch.size(), 0) {
   frames.push_back(new_frame(true));
   lemmas.emplace_back();
 }
@@ -59,6 +63,7 @@ std::unique_ptr<ic3::frame_solver> ic3::new_frame(bool initial) {
   s.connect_terminator(&terminator);
   // Many small questions: simplifying between them costs more than it saves.
   s.configure("plain");
+  settle_for_many_questions(s);
   f->var.assign(c.graph.node_count(), 0);
   f->var[0] = ++f->variables;  // the constant, false
   s.add(-1), s.add(0);
@@ -211,9 +216,11 @@ bool ic3::subsumed_at(const cube& states, int level) const {
   return false;
 }
 
-// Tries to block `states` at `level` (as in blocked_at), shrinking it on the way: a
-// predecessor that stops it is blocked one level lower when it can be, otherwise the cube
-// keeps only the literals it shares with that predecessor.
+// Tries to block `states` at `level` (as in blocked_at), shrinking it to the solver's core:
+// a predecessor that stops a short cube is blocked one level lower when it can be, and the
+// question is asked again. Shrinking the cube to the literals it shares with the
+// predecessor instead costs more questions than it saves literals on the circuits we
+// measured, so a cube whose predecessor stays is not blocked.
 bool ic3::down(cube& states, int level, int depth) {
   int ctgs = 0;
   for (;;) {
@@ -223,45 +230,41 @@ bool ic3::down(cube& states, int level, int depth) {
       states = std::move(core);
       return true;
     }
-    if (depth > max_ctg_depth) return false;
+    if (depth > max_ctg_depth || states.size() > max_ctg_cube || ctgs >= max_ctgs ||
+        level < 2)
+      return false;
     std::vector<int> pred_state;
     step_values values;
     extract(frame(level - 1), pred_state, values);
-    if (ctgs < max_ctgs && level >= 2) {
-      cube pred = lift(pred_state, values, &states, 0);
-      cube pred_core;
-      if (!c.cube_meets_init(pred) && blocked_at(pred, level - 1, &pred_core)) {
-        ++ctgs;
-        const int at = push_up(pred_core, level - 1);
-        cube lemma = generalise(pred_core, at, depth + 1);
-        add_lemma(lemma, at);
-        ++counters.ctg_lemmas;
-        continue;
-      }
-    }
-    ctgs = 0;
-    cube joined;
-    for (int l : states)
-      if (pred_state[static_cast<std::size_t>(latch_of(l))] == l) joined.push_back(l);
-    states = std::move(joined);
+    cube pred = lift(pred_state, values, &states, 0);
+    cube pred_core;
+    if (c.cube_meets_init(pred) || !blocked_at(pred, level - 1, &pred_core)) return false;
+    ++ctgs;
+    const int at = push_up(pred_core, level - 1);
+    cube lemma = generalise(pred_core, at, depth + 1);
+    add_lemma(lemma, at);
+    ++counters.ctg_lemmas;
   }
 }
 
+// Literals are tried in order of how seldom their latch appears in the lemmas so far: a
+// latch that many lemmas need is likely needed again, and trying it last leaves the
+// others a better chance to go.
 cube ic3::generalise(const cube& states, int level, int depth) {
   cube current = states;
-  for (std::size_t i = 0; i < current.size() && current.size() > 1;) {
+  std::vector<int> order(states);
+  std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+    return activity[static_cast<std::size_t>(latch_of(x))] <
+           activity[static_cast<std::size_t>(latch_of(y))];
+  });
+  for (int dropped : order) {
+    if (current.size() <= 1) break;
+    const auto at = std::lower_bound(current.begin(), current.end(), dropped, cube_less);
+    if (at == current.end() || *at != dropped) continue;  // gone with an earlier core
     cube candidate = current;
-    const int dropped = candidate[i];
-    candidate.erase(candidate.begin() + static_cast<long>(i));
-    if (!down(candidate, level, depth)) {
-      ++i;
-      continue;
-    }
-    // The kept cube is a subset of the candidate; the literals before `dropped` were
-    // tried already, so go on from the first literal after it.
-    current = std::move(candidate);
-    i = static_cast<std::size_t>(
-        std::upper_bound(current.begin(), current.end(), dropped, cube_less) - current.begin());
+    candidate.erase(candidate.begin() + (at - current.begin()));
+    // The kept cube is a subset of the candidate.
+    if (down(candidate, level, depth)) current = std::move(candidate);
   }
   return current;
 }
@@ -275,6 +278,7 @@ int ic3::push_up(const cube& states, int level) {
 
 void ic3::add_lemma(const cube& states, int level) {
   ++counters.lemmas;
+  for (int l : states) activity[static_cast<std::size_t>(latch_of(l))] += 1;
   // Drop weaker lemmas of the frames up to this one: this lemma implies them.
   for (int j = 1; j <= level && j <= top(); ++j) {
     auto& at = lemmas[static_cast<std::size_t>(j)];
@@ -432,6 +436,7 @@ std::string check_invariant(const circuit_aig& circuit, const std::vector<cube>&
   };
   run_terminator terminator(control);
   CaDiCaL::Solver s;
+  settle_for_many_questions(s);
   s.connect_terminator(&terminator);
   add_fixed_copy(s, circuit.graph);
   for (aig_lit a : circuit.constraints) s.add(fixed_lit(a)), s.add(0);

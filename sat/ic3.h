@@ -96,6 +96,7 @@ class ic3 {
   std::vector<std::unique_ptr<frame_solver>> frames;  // frames[0]: the initial states
   std::vector<std::vector<cube>> lemmas;              // by level; entry 0 unused
   std::vector<cube> invariant_lemmas;                 // hold in every frame
+  std::vector<long> activity;  // by latch: lemmas that held it
   ic3_stats counters;
 };
 

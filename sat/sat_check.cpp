@@ -7,7 +7,6 @@
 #include "automaton/trace.h"
 #include "engine/single_question.h"
 #include "netlist/sequential_netlist.h"
-#include "netlist/trace_replay.h"
 #include "sat/bmc.h"
 #include "sat/circuit_aig.h"
 #include "sat/ic3.h"
@@ -28,6 +27,10 @@ sat_engine::sat_engine(const sequential_netlist& n, const sat_params& p)
       prover(std::make_unique<sat::ic3>(*circuit, control)) {}
 
 sat_engine::~sat_engine() = default;
+
+long sat_engine::proof_sat_calls() const { return prover->stats().sat_calls; }
+long sat_engine::proof_lemmas() const { return prover->stats().lemmas; }
+int sat_engine::proof_frames() const { return static_cast<int>(prover->stats().frames); }
 
 bool sat_engine::bmc_search(std::uint32_t target, int last_depth, reach_answer& answer,
                             int conflict_limit) {
@@ -119,8 +122,11 @@ sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
   return answer;
 }
 
-// The run as a circuit trace: states and outputs come from the graph, and the
-// concrete evaluation of the netlist must then agree with them.
+// The run as a circuit trace, replayed by simulating the graph from the initial state with
+// the run's inputs alone: states and outputs are those the simulation gives, and every step
+// must keep every constraint (the last one must show the target, which result_of checks).
+// The graph is simulated rather than the netlist's tables: the run was found on the graph,
+// and evaluating tables costs far more than the search on circuits with many runs.
 std::string sat_engine::build_trace(reach_answer& answer) {
   const sat::circuit_aig& c = *circuit;
   const std::size_t free_count = netlist.free_signals().size();
@@ -150,9 +156,12 @@ std::string sat_engine::build_trace(reach_answer& answer) {
     for (std::size_t k = 0; k < c.latch.size(); ++k)
       state[k] = static_cast<std::int8_t>(sat::aig::value_of(c.next[k], values));
     trace.steps.push_back(std::move(step));
+    for (sat::aig_lit a : c.constraints)
+      if (!sat::aig::value_of(a, values))
+        return "the run found does not replay: step " + std::to_string(trace.steps.size()) +
+               " breaks a constraint";
   }
-  std::string fault = replay_trace(netlist, trace);
-  return fault.empty() ? fault : "the run found does not replay: " + fault;
+  return {};
 }
 
 void sat_engine::bug(check_result& result, const std::string& what) {

@@ -1,8 +1,8 @@
 // The SAT-based engine: bounded model checking finds the shortest runs to the
 // transitions a property looks for, property-directed reachability proves
 // that none is reachable. Every answer is checked before it is given: a run
-// is replayed through the concrete next-state evaluation, a proof's invariant
-// is checked by a fresh solver. A check that fails is reported as an internal
+// is replayed by simulating the circuit's and-inverter graph from the initial
+// state, a proof's invariant is checked by a fresh solver. A check that fails is reported as an internal
 // error and gives the verdict unknown, never a wrong verdict.
 #pragma once
 
@@ -48,6 +48,11 @@ class sat_engine : public property_engine {
   sat_engine& operator=(const sat_engine&) = delete;
 
   check_result check(int output_index, property_kind kind, const run_control& control) override;
+
+  // Solver calls, lemmas and frames of the proof engine so far (for measurements).
+  long proof_sat_calls() const;
+  long proof_lemmas() const;
+  int proof_frames() const;
 
  private:
   struct reach_answer;

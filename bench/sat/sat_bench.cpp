@@ -12,6 +12,7 @@
 //   bench_sat --compare-large [seconds]  the six large ISCAS'89 circuits, always-true and
 //                                     always-false on every output
 //   bench_sat --compare-aiger [seconds]  the HWMCC'24 AIGER files (default 60 s)
+//   bench_sat --file path [seconds]   our side alone on one circuit, with solver calls per s
 //   (both from QUORVANE_SHARED_CIRCUITS_DIR: per set, properties decided by us and the
 //   peer at the same limit, verdicts that differ, processor-time ratio; see sat_sets.h)
 //
@@ -41,12 +42,6 @@ std::string circuits_dir = std::string(QUORVANE_CIRCUITS_DIR) + "/iscas89";
 constexpr int default_seconds = 120;  // per circuit, for us and for each peer run
 constexpr int aiger_seconds = 60;
 
-using clock_type = std::chrono::steady_clock;
-
-double seconds_since(clock_type::time_point start) {
-  return std::chrono::duration<double>(clock_type::now() - start).count();
-}
-
 std::vector<std::string> circuit_names(const std::string& part) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(circuits_dir)) {
@@ -60,49 +55,8 @@ std::vector<std::string> circuit_names(const std::string& part) {
   return names;
 }
 
-using bench_circuits::load;
-
-const property_kind kinds[] = {property_kind::always_true, property_kind::always_false,
-                               property_kind::exists_true, property_kind::exists_false};
-
-// Our verdicts by output name: one letter per kind, 'H' holds, 'F' fails, '?' unknown.
-struct our_run {
-  double seconds = 0;
-  double cpu_seconds = 0;
-  std::map<std::string, std::string> verdicts;
-  long undecided = 0;
-  std::string bugs;
-};
-
-our_run run_ours(const std::string& path, int limit_seconds) {
-  our_run out;
-  const auto start = clock_type::now();
-  const double cpu_start = peer_pdr::own_cpu_seconds();
-  blif_circuit c = load(path);
-  if (!c.ok()) {
-    out.bugs = "cannot read " + path;
-    return out;
-  }
-  b_automaton& a = *c.automaton;
-  sat_params params;
-  params.report_bug = [&](const std::string& what) { out.bugs += what + "\n"; };
-  run_control control;
-  control.deadline = start + std::chrono::seconds(limit_seconds);
-  const sequential_netlist netlist(a);
-  sat_engine engine(netlist, params);
-  for (int k = 0; k < a.nb_outputs(); ++k) {
-    std::string letters;
-    for (property_kind kind : kinds) {
-      const check_result r = engine.check(k, kind, control);
-      letters += r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
-      if (r.verdict == verdict_kind::unknown) ++out.undecided;
-    }
-    out.verdicts[a.nom_output(k)] = letters;
-  }
-  out.seconds = seconds_since(start);
-  out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
-  return out;
-}
+const std::vector<property_kind> kinds{property_kind::always_true, property_kind::always_false,
+                                       property_kind::exists_true, property_kind::exists_false};
 
 int compare(int limit_seconds, const std::string& part) {
   const double startup = peer_pdr::startup_seconds();
@@ -115,15 +69,16 @@ int compare(int limit_seconds, const std::string& part) {
             << std::setw(12) << "peer own s" << std::setw(8) << "ratio" << "  verdicts\n";
   for (const std::string& name : circuit_names(part)) {
     const std::string path = circuits_dir + "/" + name;
-    our_run ours = run_ours(path, limit_seconds);
+    const sat_sets::our_side ours = sat_sets::run_ours(path, kinds, limit_seconds);
+    const long ours_undecided = ours.properties - ours.solved;
     const peer_pdr::verdicts peer = peer_pdr::pdr_verdicts(path, limit_seconds);
     peer_runs += 2;
 
     long differ = 0;
     std::string first_difference;
     for (const std::string& output : peer.outputs) {
-      auto found = ours.verdicts.find(output);
-      if (found == ours.verdicts.end() || !peer.decided) continue;
+      auto found = ours.letters.find(output);
+      if (found == ours.letters.end() || !peer.decided) continue;
       const std::string& expected = peer.letters.at(output);
       if (found->second != expected) {
         ++differ;
@@ -133,7 +88,7 @@ int compare(int limit_seconds, const std::string& part) {
     }
     const double peer_less_startup = std::max(0.0, peer.seconds - 2 * startup);
     properties += 4 * static_cast<long>(peer.outputs.size());
-    undecided += ours.undecided;
+    undecided += ours_undecided;
     disagreements += differ;
     ours_total += ours.seconds;
     ours_cpu += ours.cpu_seconds;
@@ -147,7 +102,7 @@ int compare(int limit_seconds, const std::string& part) {
               << std::setprecision(2)
               << (peer_less_startup > 0 ? ours.seconds / peer_less_startup : 0.0) << "  "
               << (differ == 0 ? "equal" : std::to_string(differ) + " differ: " + first_difference)
-              << (ours.undecided ? ", " + std::to_string(ours.undecided) + " undecided" : "")
+              << (ours_undecided ? ", " + std::to_string(ours_undecided) + " undecided" : "")
               << (peer.decided ? "" : ", peer undecided")
               << (ours.bugs.empty() ? "" : ", INTERNAL ERRORS: " + ours.bugs) << '\n';
   }
@@ -172,9 +127,9 @@ int compare(int limit_seconds, const std::string& part) {
 
 void all_questions(benchmark::State& state, const std::string& name) {
   for (auto _ : state) {
-    our_run r = run_ours(circuits_dir + "/" + name, default_seconds);
-    benchmark::DoNotOptimize(r.verdicts);
-    state.counters["undecided"] = static_cast<double>(r.undecided);
+    const sat_sets::our_side r = sat_sets::run_ours(circuits_dir + "/" + name, kinds, default_seconds);
+    benchmark::DoNotOptimize(r.letters);
+    state.counters["undecided"] = static_cast<double>(r.properties - r.solved);
   }
 }
 
@@ -186,6 +141,8 @@ int main(int argc, char** argv) {
   const int asked = argc >= 3 ? std::atoi(argv[2]) : 0;
   if (mode == "--compare-large")
     return sat_sets::compare_large_iscas(shared + "/iscas89", asked > 0 ? asked : default_seconds);
+  if (mode == "--file" && argc >= 3)
+    return sat_sets::run_file(argv[2], argc >= 4 ? std::atoi(argv[3]) : aiger_seconds);
   if (mode == "--compare-aiger")
     return sat_sets::compare_aiger(shared + "/aiger", asked > 0 ? asked : aiger_seconds);
   if (mode == "--compare") {

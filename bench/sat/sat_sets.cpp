@@ -18,20 +18,10 @@
 
 namespace sat_sets {
 
-namespace {
-
-// Our verdicts on every output for the kinds asked, one letter per kind ('H', 'F', '?').
-struct our_side {
-  bool read = false;
-  std::map<std::string, std::string> letters;  // by output name
-  long solved = 0, properties = 0;
-  double cpu_seconds = 0;
-  std::string bugs;
-};
-
 our_side run_ours(const std::string& path, const std::vector<property_kind>& kinds,
                   int limit_seconds) {
   our_side out;
+  const auto start = std::chrono::steady_clock::now();
   const double cpu_start = peer_pdr::own_cpu_seconds();
   blif_circuit c = bench_circuits::load(path);
   if (!c.ok()) return out;
@@ -40,7 +30,7 @@ our_side run_ours(const std::string& path, const std::vector<property_kind>& kin
   sat_params params;
   params.report_bug = [&](const std::string& what) { out.bugs += what + "\n"; };
   run_control control;
-  control.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit_seconds);
+  control.deadline = start + std::chrono::seconds(limit_seconds);
   const sequential_netlist netlist(a);
   sat_engine engine(netlist, params);
   for (int k = 0; k < a.nb_outputs(); ++k) {
@@ -52,39 +42,18 @@ our_side run_ours(const std::string& path, const std::vector<property_kind>& kin
       if (r.verdict != verdict_kind::unknown) ++out.solved;
     }
     out.letters[a.nom_output(k)] = letters;
+    out.names.push_back(a.nom_output(k));
   }
   out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
+  out.seconds = peer_pdr::seconds_since(start);
+  out.sat_calls = engine.proof_sat_calls();
+  out.lemmas = engine.proof_lemmas();
   return out;
 }
 
-// One run of the peer's `pdr -a` with its own time limit: which outputs can be 1, and how
-// many it proved and left open.
-struct peer_side {
-  std::set<int> asserted;
-  long proved = 0, undecided = -1;  // undecided -1: no summary (the run did not finish)
-  double cpu_seconds = 0;
-};
+namespace {
 
-peer_side run_peer(const std::string& path, int limit_seconds) {
-  peer_side out;
-  const peer_pdr::command_run r = peer_pdr::run_command(
-      "timeout " + std::to_string(limit_seconds + 30) + " berkeley-abc -c \"read_blif " + path +
-      "; strash; pdr -a -T " + std::to_string(limit_seconds) + "\"");
-  out.cpu_seconds = r.cpu_seconds;
-  const std::regex asserted("Output +([0-9]+) was (trivially )?asserted");
-  for (auto it = std::sregex_iterator(r.text.begin(), r.text.end(), asserted);
-       it != std::sregex_iterator(); ++it)
-    out.asserted.insert(std::stoi((*it)[1]));
-  std::smatch m;
-  if (std::regex_search(r.text, m, std::regex("Proved = +([0-9]+)\\. +Disproved = +([0-9]+)\\. +"
-                                              "Undecided = +([0-9]+)"))) {
-    out.proved = std::stol(m[1]);
-    out.undecided = std::stol(m[3]);
-  } else if (std::regex_search(r.text, m, std::regex("Property proved"))) {
-    out.proved = 1, out.undecided = 0;
-  }
-  return out;
-}
+using peer_side = peer_pdr::pdr_run;
 
 // What the peer says of output i being able to be 1: 'F' it can (an always-false fails),
 // 'H' it cannot, '?' not known.
@@ -154,8 +123,8 @@ int compare_large_iscas(const std::string& folder, int limit_seconds) {
     std::filesystem::create_directories(work);
     const std::string negated = (work / (std::string(name) + ".blif")).string();
     std::ofstream(negated) << peer_pdr::negated_copy(text, outputs);
-    const peer_side one = run_peer(path, limit_seconds);
-    const peer_side zero = run_peer(negated, limit_seconds);
+    const peer_side one = peer_pdr::run_pdr(path, limit_seconds);
+    const peer_side zero = peer_pdr::run_pdr(negated, limit_seconds);
 
     const long n = static_cast<long>(outputs.size());
     long differ = 0;
@@ -196,29 +165,19 @@ int compare_aiger(const std::string& folder, int limit_seconds) {
       if (entry.path().extension() == ".aig") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   print_header("AIGER (always-false on every bad-state output)", limit_seconds);
-  const auto work = std::filesystem::temp_directory_path() / "bench_sat_sets";
-  std::filesystem::create_directories(work);
   tally t;
   for (const auto& file : files) {
     const std::string name = file.stem().string();
-    // Until our reader takes AIGER, the peer writes the circuit as BLIF, the constraints
-    // folded into the outputs.
-    const std::string blif = (work / (name + ".blif")).string();
-    peer_pdr::run_command("berkeley-abc -c \"read_aiger " + file.string() + "; fold; write_blif " +
-                          blif + "\"");
-    // The peer names the model by the file's path, which our reader does not take as a name.
-    std::string text = peer_pdr::read_text(blif);
-    const std::size_t model = text.find(".model ");
-    if (model != std::string::npos)
-      text.replace(model, text.find('\n', model) - model, ".model " + name);
-    std::ofstream(blif) << text;
-    const our_side ours = run_ours(blif, {property_kind::always_false}, limit_seconds);
+    const our_side ours = run_ours(file.string(), {property_kind::always_false}, limit_seconds);
     if (!ours.read) {
-      std::cout << name << ": cannot read the converted " << blif << '\n';
+      std::cout << name << ": cannot read " << file.string() << '\n';
       continue;
     }
-    const peer_side peer_run = run_peer(blif, limit_seconds);
-    const std::vector<std::string> outputs = peer_pdr::file_outputs(peer_pdr::read_text(blif));
+    // The peer reads invariant constraints as plain outputs unless they are folded into
+    // the properties; its outputs are then the bad-state properties in file order, as ours.
+    const peer_side peer_run =
+        peer_pdr::run_pdr_after("read_aiger " + file.string() + "; fold; strash", limit_seconds);
+    const std::vector<std::string>& outputs = ours.names;
     const long n = static_cast<long>(ours.letters.size());
     long differ = 0;
     std::string first;
@@ -244,6 +203,25 @@ int compare_aiger(const std::string& folder, int limit_seconds) {
               note_of(ours, differ, first));
   }
   return print_total("AIGER", t);
+}
+
+int run_file(const std::string& path, int limit_seconds) {
+  const bool aiger = std::filesystem::path(path).extension() == ".aig";
+  std::vector<property_kind> kinds{property_kind::always_false};
+  if (!aiger) kinds.insert(kinds.begin(), property_kind::always_true);
+  const our_side ours = run_ours(path, kinds, limit_seconds);
+  if (!ours.read) {
+    std::cout << "cannot read " << path << '\n';
+    return 1;
+  }
+  for (const std::string& name : ours.names) std::cout << name << ' ' << ours.letters.at(name) << '\n';
+  std::cout << std::fixed << std::setprecision(2) << "solved " << ours.solved << " of "
+            << ours.properties << ", processor " << ours.cpu_seconds << " s, proof engine "
+            << ours.sat_calls << " solver calls ("
+            << (ours.cpu_seconds > 0 ? static_cast<double>(ours.sat_calls) / ours.cpu_seconds : 0.0)
+            << " per s), " << ours.lemmas << " lemmas\n"
+            << ours.bugs;
+  return ours.bugs.empty() ? 0 : 1;
 }
 
 }  // namespace sat_sets
