@@ -344,21 +344,29 @@ bool ic3::block(cube bad, const step_values& bad_values, int level, run_values& 
   return false;
 }
 
+// A lemma leaves its level only after the loop, and is copied up as soon as the frame
+// above holds it: a stop in the middle (a question that runs out of time) leaves every
+// clause of the frames' solvers recorded as a lemma, at worst at two levels, so the
+// frames a later target reuses, and the invariants drawn from them, stay sound.
 int ic3::propagate(int upto) {
   for (int i = 1; i <= upto; ++i) {
-    std::vector<cube> stay;
-    std::vector<cube> moving = std::move(lemmas[static_cast<std::size_t>(i)]);
-    lemmas[static_cast<std::size_t>(i)].clear();
-    for (cube& l : moving) {
-      if (blocked_at(l, i + 1, nullptr)) {
-        add_clause(frame(i + 1), l);
-        lemmas[static_cast<std::size_t>(i + 1)].push_back(std::move(l));
-      } else {
-        stay.push_back(std::move(l));
-      }
+    std::vector<cube>& here = lemmas[static_cast<std::size_t>(i)];
+    std::vector<cube>& above = lemmas[static_cast<std::size_t>(i + 1)];
+    std::vector<bool> went_up(here.size(), false);
+    for (std::size_t n = 0; n < here.size(); ++n) {
+      if (!blocked_at(here[n], i + 1, nullptr)) continue;
+      add_clause(frame(i + 1), here[n]);
+      above.push_back(here[n]);
+      went_up[n] = true;
     }
-    lemmas[static_cast<std::size_t>(i)] = std::move(stay);
-    if (lemmas[static_cast<std::size_t>(i)].empty()) return i;
+    std::size_t kept = 0;
+    for (std::size_t n = 0; n < here.size(); ++n) {
+      if (went_up[n]) continue;
+      if (kept != n) here[kept] = std::move(here[n]);  // a vector moved onto itself empties
+      ++kept;
+    }
+    here.resize(kept);
+    if (here.empty()) return i;
   }
   return 0;
 }
