@@ -29,6 +29,7 @@ constexpr std::chrono::milliseconds stop_grace{500};
 
 std::atomic<bool> stop_requested{false};
 std::atomic<int> caught_signal{0};
+std::atomic<bool> watcher_started{false};
 
 sigset_t stop_signals() {
   sigset_t set;
@@ -44,6 +45,7 @@ sigset_t stop_signals() {
 }
 
 void watch_stop_signals() {
+  watcher_started.store(true);
   const sigset_t set = stop_signals();
   int first = 0;
   while (first <= 0) first = sigwaitinfo(&set, nullptr);
@@ -65,6 +67,10 @@ void catch_stop_signals() {
   const sigset_t set = stop_signals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::thread(watch_stop_signals).detach();
+  // The run forks worker processes. A fork while the new thread is still being set up
+  // (which may allocate) can copy an allocator lock it holds into the child, where no
+  // thread ever releases it: wait until the watcher runs its own code.
+  while (!watcher_started.load()) std::this_thread::yield();
 }
 
 }  // namespace
