@@ -22,8 +22,8 @@ std::string help_text() {
   for (const engine_entry& e : engine_registry())
     engines += std::string("                          ") + e.name + ": " + e.help + "\n";
   return std::string("usage: quorvane [OPTION]... [FILE]\n"
-                     "The window for checking the outputs of a circuit in BLIF or AIGER: FILE, when given, "
-                     "is loaded at start.\n\n"
+                     "The window for checking the outputs of a circuit in BLIF or AIGER: FILE, "
+                     "when given, is loaded at start.\n\n"
                      "  --engine NAME           the engine of the checks (the window's engine "
                      "choice):\n") +
          engines +

@@ -25,7 +25,8 @@ const std::vector<engine_entry>& engine_registry() {
       {"symbolic", "on sets of states: the reachable states once per circuit, then every "
                    "question from them", make<symbolic_engine>},
       {"sat", "the SAT engine", make_sat},
-      {"auto", "symbolic and sat: side by side on several processors, in turns on one", make<portfolio_engine>},
+      {"auto", "symbolic and sat: side by side on several processors, in turns on one",
+       make<portfolio_engine>},
   };
   return engines;
 }

@@ -2,8 +2,9 @@
 // transitions a property looks for, property-directed reachability proves
 // that none is reachable. Every answer is checked before it is given: a run
 // is replayed by simulating the circuit's and-inverter graph from the initial
-// state, a proof's invariant is checked by a fresh solver. A check that fails is reported as an internal
-// error and gives the verdict unknown, never a wrong verdict.
+// state, a proof's invariant is checked by a fresh solver. A check that fails
+// is reported as an internal error and gives the verdict unknown, never a
+// wrong verdict.
 #pragma once
 
 #include <functional>
