@@ -18,6 +18,12 @@ bool subsumes(const cube& a, const cube& b) {
   return a.size() <= b.size() && std::includes(b.begin(), b.end(), a.begin(), a.end(), cube_less);
 }
 
+std::uint64_t summary_of(const cube& states) {
+  std::uint64_t bits = 0;
+  for (int l : states) bits |= std::uint64_t{1} << ((static_cast<unsigned>(l) * 0x9E3779B1u) >> 26);
+  return bits;
+}
+
 // A counterexample to generalisation is blocked first at most this many times in a row,
 // and blocking one may look for others this many levels deep. Only cubes of at most
 // max_ctg_cube literals try it: in a wide design the cubes hold hundreds of latches, a
@@ -25,6 +31,11 @@ bool subsumes(const cube& a, const cube& b) {
 constexpr int max_ctgs = 3;
 constexpr int max_ctg_depth = 1;
 constexpr std::size_t max_ctg_cube = 24;
+
+// Generalisation gives up after this many literals in a row that could not be dropped. In a
+// wide design a lifted cube holds hundreds of latches of which few can go, and trying every
+// one costs a question each; where literals do go, they go early in the order tried.
+constexpr int max_failed_drops = 4;
 
 }  // namespace
 
@@ -57,6 +68,8 @@ ic3::ic3(const circuit_aig& circuit, const run_control& run)
 
 ic3::~ic3() = default;
 
+ic3::kept_cube ic3::kept(const cube& states) { return {states, summary_of(states)}; }
+
 std::unique_ptr<ic3::frame_solver> ic3::new_frame(bool initial) {
   auto f = std::make_unique<frame_solver>();
   CaDiCaL::Solver& s = f->solver;
@@ -78,7 +91,7 @@ std::unique_ptr<ic3::frame_solver> ic3::new_frame(bool initial) {
         s.add(c.init[k] ? f->lit(c.latch[k]) : -f->lit(c.latch[k])), s.add(0);
       }
   } else {
-    for (const cube& l : invariant_lemmas) add_clause(*f, l);
+    for (const kept_cube& l : invariant_lemmas) add_clause(*f, l.states);
   }
   return f;
 }
@@ -208,11 +221,12 @@ bool ic3::blocked_at(const cube& states, int level, cube* core) {
 }
 
 bool ic3::subsumed_at(const cube& states, int level) const {
-  for (const cube& l : invariant_lemmas)
-    if (subsumes(l, states)) return true;
+  const std::uint64_t summary = summary_of(states);
+  for (const kept_cube& l : invariant_lemmas)
+    if ((l.summary & ~summary) == 0 && subsumes(l.states, states)) return true;
   for (std::size_t j = static_cast<std::size_t>(level); j < lemmas.size(); ++j)
-    for (const cube& l : lemmas[j])
-      if (subsumes(l, states)) return true;
+    for (const kept_cube& l : lemmas[j])
+      if ((l.summary & ~summary) == 0 && subsumes(l.states, states)) return true;
   return false;
 }
 
@@ -257,14 +271,20 @@ cube ic3::generalise(const cube& states, int level, int depth) {
     return activity[static_cast<std::size_t>(latch_of(x))] <
            activity[static_cast<std::size_t>(latch_of(y))];
   });
+  int failed_in_a_row = 0;
   for (int dropped : order) {
-    if (current.size() <= 1) break;
+    if (current.size() <= 1 || failed_in_a_row >= max_failed_drops) break;
     const auto at = std::lower_bound(current.begin(), current.end(), dropped, cube_less);
     if (at == current.end() || *at != dropped) continue;  // gone with an earlier core
     cube candidate = current;
     candidate.erase(candidate.begin() + (at - current.begin()));
     // The kept cube is a subset of the candidate.
-    if (down(candidate, level, depth)) current = std::move(candidate);
+    if (down(candidate, level, depth)) {
+      current = std::move(candidate);
+      failed_in_a_row = 0;
+    } else {
+      ++failed_in_a_row;
+    }
   }
   return current;
 }
@@ -280,13 +300,17 @@ void ic3::add_lemma(const cube& states, int level) {
   ++counters.lemmas;
   for (int l : states) activity[static_cast<std::size_t>(latch_of(l))] += 1;
   // Drop weaker lemmas of the frames up to this one: this lemma implies them.
+  kept_cube lemma = kept(states);
   for (int j = 1; j <= level && j <= top(); ++j) {
     auto& at = lemmas[static_cast<std::size_t>(j)];
     at.erase(std::remove_if(at.begin(), at.end(),
-                            [&](const cube& other) { return subsumes(states, other); }),
+                            [&](const kept_cube& other) {
+                              return (lemma.summary & ~other.summary) == 0 &&
+                                     subsumes(states, other.states);
+                            }),
              at.end());
   }
-  lemmas[static_cast<std::size_t>(level)].push_back(states);
+  lemmas[static_cast<std::size_t>(level)].push_back(std::move(lemma));
   for (int j = 1; j <= level; ++j) add_clause(frame(j), states);
 }
 
@@ -350,12 +374,12 @@ bool ic3::block(cube bad, const step_values& bad_values, int level, run_values& 
 // frames a later target reuses, and the invariants drawn from them, stay sound.
 int ic3::propagate(int upto) {
   for (int i = 1; i <= upto; ++i) {
-    std::vector<cube>& here = lemmas[static_cast<std::size_t>(i)];
-    std::vector<cube>& above = lemmas[static_cast<std::size_t>(i + 1)];
+    std::vector<kept_cube>& here = lemmas[static_cast<std::size_t>(i)];
+    std::vector<kept_cube>& above = lemmas[static_cast<std::size_t>(i + 1)];
     std::vector<bool> went_up(here.size(), false);
     for (std::size_t n = 0; n < here.size(); ++n) {
-      if (!blocked_at(here[n], i + 1, nullptr)) continue;
-      add_clause(frame(i + 1), here[n]);
+      if (!blocked_at(here[n].states, i + 1, nullptr)) continue;
+      add_clause(frame(i + 1), here[n].states);
       above.push_back(here[n]);
       went_up[n] = true;
     }
@@ -405,14 +429,14 @@ ic3::answer ic3::reach(aig_lit target) {
       if (const int equal = propagate(k); equal > 0) {
         // F_equal = F_equal+1: the lemmas from there on are inductive and exclude the target.
         for (std::size_t j = static_cast<std::size_t>(equal) + 1; j < lemmas.size(); ++j) {
-          for (cube& l : lemmas[j]) {
-            for (std::size_t f = j + 1; f < frames.size(); ++f) add_clause(*frames[f], l);
+          for (kept_cube& l : lemmas[j]) {
+            for (std::size_t f = j + 1; f < frames.size(); ++f) add_clause(*frames[f], l.states);
             invariant_lemmas.push_back(std::move(l));
           }
           lemmas[j].clear();
         }
         result.outcome = search_outcome::none;
-        result.invariant = invariant_lemmas;
+        for (const kept_cube& l : invariant_lemmas) result.invariant.push_back(l.states);
         return result;
       }
     }
@@ -425,8 +449,8 @@ ic3::answer ic3::reach(aig_lit target) {
 std::vector<lemma> ic3::lemmas_known() const {
   std::vector<lemma> known;
   for (std::size_t level = 1; level < lemmas.size(); ++level)
-    for (const cube& l : lemmas[level]) known.push_back({l, static_cast<int>(level)});
-  for (const cube& l : invariant_lemmas) known.push_back({l, lemma_forever});
+    for (const kept_cube& l : lemmas[level]) known.push_back({l.states, static_cast<int>(level)});
+  for (const kept_cube& l : invariant_lemmas) known.push_back({l.states, lemma_forever});
   return known;
 }
 

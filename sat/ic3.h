@@ -14,6 +14,7 @@
 // the targets of a whole circuit one after the other and each reuses the frames before it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,8 +95,16 @@ class ic3 {
   run_terminator terminator;
   ternary_lifter lifter;
   std::vector<std::unique_ptr<frame_solver>> frames;  // frames[0]: the initial states
-  std::vector<std::vector<cube>> lemmas;              // by level; entry 0 unused
-  std::vector<cube> invariant_lemmas;                 // hold in every frame
+  // A lemma's cube with a 64-bit summary of its literals: a cube whose summary has a bit
+  // that another's lacks cannot be within it, which settles most subsumption tests at once.
+  struct kept_cube {
+    cube states;
+    std::uint64_t summary;
+  };
+  static kept_cube kept(const cube& states);
+
+  std::vector<std::vector<kept_cube>> lemmas;  // by level; entry 0 unused
+  std::vector<kept_cube> invariant_lemmas;     // hold in every frame
   std::vector<long> activity;  // by latch: lemmas that held it
   ic3_stats counters;
 };

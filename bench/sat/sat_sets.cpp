@@ -18,6 +18,16 @@
 
 namespace sat_sets {
 
+namespace {
+
+std::chrono::steady_clock::time_point after_seconds(double seconds) {
+  return std::chrono::steady_clock::now() +
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+             std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
 our_side run_ours(const std::string& path, const std::vector<property_kind>& kinds,
                   int limit_seconds) {
   our_side out;
@@ -33,15 +43,33 @@ our_side run_ours(const std::string& path, const std::vector<property_kind>& kin
   control.deadline = start + std::chrono::seconds(limit_seconds);
   const sequential_netlist netlist(a);
   sat_engine engine(netlist, params);
-  for (int k = 0; k < a.nb_outputs(); ++k) {
-    std::string letters;
-    for (property_kind kind : kinds) {
-      const check_result r = engine.check(k, kind, control);
-      letters += r.verdict == verdict_kind::holds ? 'H' : r.verdict == verdict_kind::fails ? 'F' : '?';
-      ++out.properties;
-      if (r.verdict != verdict_kind::unknown) ++out.solved;
+  // Every open question gets a turn each round, with a slice that doubles from round to
+  // round, until all are decided or the circuit's limit passes: as in the peer's run over all
+  // outputs, a hard question does not hold up the easy ones after it. The engine keeps its
+  // lemmas across turns, so a question goes on where its last turn stopped.
+  std::vector<std::string> letters(static_cast<std::size_t>(a.nb_outputs()),
+                                   std::string(kinds.size(), '?'));
+  std::vector<std::pair<int, std::size_t>> open;  // (output, index into kinds)
+  for (int k = 0; k < a.nb_outputs(); ++k)
+    for (std::size_t i = 0; i < kinds.size(); ++i) open.emplace_back(k, i);
+  out.properties = static_cast<long>(open.size());
+  for (double slice = 0.25; !open.empty() && !control.should_stop(); slice *= 2) {
+    std::vector<std::pair<int, std::size_t>> still_open;
+    for (const auto& [k, i] : open) {
+      run_control turn = control;
+      turn.deadline = std::min(control.deadline, after_seconds(slice));
+      const check_result r = engine.check(k, kinds[i], turn);
+      if (r.verdict == verdict_kind::unknown) {
+        still_open.emplace_back(k, i);
+        continue;
+      }
+      letters[static_cast<std::size_t>(k)][i] = r.verdict == verdict_kind::holds ? 'H' : 'F';
+      ++out.solved;
     }
-    out.letters[a.nom_output(k)] = letters;
+    open = std::move(still_open);
+  }
+  for (int k = 0; k < a.nb_outputs(); ++k) {
+    out.letters[a.nom_output(k)] = letters[static_cast<std::size_t>(k)];
     out.names.push_back(a.nom_output(k));
   }
   out.cpu_seconds = peer_pdr::own_cpu_seconds() - cpu_start;
