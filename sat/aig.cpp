@@ -50,4 +50,12 @@ void aig::simulate(std::vector<std::uint8_t>& node_values) const {
       node_values[n] = value_of(fanin0_[n], node_values) && value_of(fanin1_[n], node_values);
 }
 
+void aig::simulate(std::vector<std::uint64_t>& node_lanes) const {
+  node_lanes.resize(fanin0_.size(), 0);
+  node_lanes[0] = 0;
+  for (std::size_t n = 1; n < fanin0_.size(); ++n)
+    if (fanin0_[n] != no_fanin)
+      node_lanes[n] = lanes_of(fanin0_[n], node_lanes) & lanes_of(fanin1_[n], node_lanes);
+}
+
 }  // namespace sat

@@ -44,6 +44,12 @@ class aig {
   // Computes every AND node from the values of the inputs already in node_values.
   void simulate(std::vector<std::uint8_t>& node_values) const;
 
+  // The same on 64 patterns at once, one per bit of each node's word.
+  static std::uint64_t lanes_of(aig_lit lit, const std::vector<std::uint64_t>& node_lanes) {
+    return aig_negated(lit) ? ~node_lanes[aig_node(lit)] : node_lanes[aig_node(lit)];
+  }
+  void simulate(std::vector<std::uint64_t>& node_lanes) const;
+
  private:
   static constexpr aig_lit no_fanin = ~aig_lit{0};
   std::vector<aig_lit> fanin0_, fanin1_;

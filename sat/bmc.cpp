@@ -158,8 +158,15 @@ run_values bmc::run(int depth) const {
   auto value = [&](int f, aig_lit a) { return value_at(f, a); };
   for (int f = 0; f <= depth; ++f) {
     step_values step;
-    for (aig_lit a : c.inputs) step.inputs.push_back(value(f, a));
-    for (aig_lit a : c.free) step.free.push_back(value(f, a));
+    auto open = [&](aig_lit a) { return frames[static_cast<std::size_t>(f)][aig_node(a)] == 0 ? 1 : 0; };
+    for (aig_lit a : c.inputs) {
+      step.inputs.push_back(value(f, a));
+      step.open_inputs.push_back(open(a));
+    }
+    for (aig_lit a : c.free) {
+      step.free.push_back(value(f, a));
+      step.open_free.push_back(open(a));
+    }
     for (aig_lit a : c.latch) step.state.push_back(value(f, a));
     run.push_back(std::move(step));
   }

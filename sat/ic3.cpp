@@ -174,10 +174,19 @@ void ic3::extract(frame_solver& f, std::vector<int>& state, step_values& values)
     state.push_back(on ? l : -l);
     values.state.push_back(on ? 1 : 0);
   }
+  auto open = [&](aig_lit a) { return f.var[aig_node(a)] == 0 ? 1 : 0; };
   values.inputs.clear();
   values.free.clear();
-  for (aig_lit a : c.inputs) values.inputs.push_back(truth(a) ? 1 : 0);
-  for (aig_lit a : c.free) values.free.push_back(truth(a) ? 1 : 0);
+  values.open_inputs.clear();
+  values.open_free.clear();
+  for (aig_lit a : c.inputs) {
+    values.inputs.push_back(truth(a) ? 1 : 0);
+    values.open_inputs.push_back(open(a));
+  }
+  for (aig_lit a : c.free) {
+    values.free.push_back(truth(a) ? 1 : 0);
+    values.open_free.push_back(open(a));
+  }
 }
 
 cube ic3::lift(const std::vector<int>& state, const step_values& values, const cube* successor,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "automaton/property_target.h"
 #include "automaton/trace.h"
@@ -17,7 +18,9 @@ struct sat_engine::reach_answer {
   search_outcome outcome = search_outcome::stopped;
   sat::run_values run;
   circuit_trace trace;  // when found: the run, replayed
-  std::string fault;    // an internal error found while checking the answer
+  // The outputs at the run's last clock in the replay's 64 patterns, one word per output.
+  std::vector<std::uint64_t> last_outputs;
+  std::string fault;  // an internal error found while checking the answer
 };
 
 sat_engine::sat_engine(const sequential_netlist& n, const sat_params& p)
@@ -122,44 +125,79 @@ sat_engine::reach_answer sat_engine::reach(std::uint32_t target) {
   return answer;
 }
 
+namespace {
+
+std::uint64_t next_random(std::uint64_t& seed) {
+  std::uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+// A signal's values in the 64 patterns: the run's own in the first, and in the others too
+// unless the solver left the signal open, where each of them draws its own.
+std::uint64_t patterns_of(std::int8_t value, const std::vector<std::uint8_t>& open,
+                          std::size_t k, std::uint64_t& seed) {
+  const std::uint64_t own = value != 0 ? ~std::uint64_t{0} : 0;
+  if (k >= open.size() || open[k] == 0) return own;
+  return (next_random(seed) & ~std::uint64_t{1}) | (own & 1);
+}
+
+constexpr std::uint64_t every_pattern = ~std::uint64_t{0};
+
+}  // namespace
+
 // The run as a circuit trace, replayed by simulating the graph from the initial state with
-// the run's inputs alone: states and outputs are those the simulation gives, and every step
-// must keep every constraint (the last one must show the target, which result_of checks).
-// The graph is simulated rather than the netlist's tables: the run was found on the graph,
-// and evaluating tables costs far more than the search on circuits with many runs.
+// the run's inputs alone, 64 patterns at once: the first is the run as found, and in the
+// others every input the solver left open takes values of its own (from a fixed seed, so a
+// replay always gives the same answer). States and outputs are those of the first pattern.
+// Every pattern must keep every constraint at every step and end with the outputs of the
+// first (result_of checks the target's), so that no run rests on an input its search never
+// weighed. The graph is simulated rather than the netlist's tables: the run was found on
+// the graph, and evaluating tables costs far more than the search on circuits with many runs.
 std::string sat_engine::build_trace(reach_answer& answer) {
   const sat::circuit_aig& c = *circuit;
   const std::size_t free_count = netlist.free_signals().size();
-  std::vector<std::uint8_t> values(c.graph.node_count(), 0);
-  std::vector<std::int8_t> state(c.latch.size());
-  for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? 1 : 0;
+  std::vector<std::uint64_t> lanes(c.graph.node_count(), 0);
+  std::vector<std::uint64_t> state(c.latch.size());
+  for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = c.init[k] ? every_pattern : 0;
   // A latch that may start with either value starts as the run chose.
   if (!answer.run.empty() && answer.run.front().state.size() == c.latch.size())
     for (std::size_t k = 0; k < c.latch.size(); ++k)
-      if (c.any_start[k]) state[k] = answer.run.front().state[k];
+      if (c.any_start[k]) state[k] = answer.run.front().state[k] != 0 ? every_pattern : 0;
+  std::uint64_t seed = 0x51A7E5EEDull;
   circuit_trace& trace = answer.trace;
   trace.steps.clear();
+  answer.last_outputs.clear();
   for (const sat::step_values& v : answer.run) {
     trace_step step;
-    step.state = state;
+    for (std::uint64_t s : state) step.state.push_back(static_cast<std::int8_t>(s & 1));
     step.inputs = v.inputs;
     // Free signals the graph never reads take 0: no value they take can matter.
     step.free.assign(free_count, 0);
     for (std::size_t j = 0; j < c.free_index.size(); ++j)
       step.free[static_cast<std::size_t>(netlist.free_place(c.free_index[j]))] = v.free[j];
-    for (std::size_t k = 0; k < c.latch.size(); ++k) values[sat::aig_node(c.latch[k])] = state[k] != 0;
-    for (std::size_t k = 0; k < c.inputs.size(); ++k) values[sat::aig_node(c.inputs[k])] = v.inputs[k] != 0;
-    for (std::size_t k = 0; k < c.free.size(); ++k) values[sat::aig_node(c.free[k])] = v.free[k] != 0;
-    c.graph.simulate(values);
-    for (const auto& f : c.outputs)
-      step.outputs.push_back(f ? static_cast<std::int8_t>(sat::aig::value_of(*f, values)) : literal_free);
-    for (std::size_t k = 0; k < c.latch.size(); ++k)
-      state[k] = static_cast<std::int8_t>(sat::aig::value_of(c.next[k], values));
+    for (std::size_t k = 0; k < c.latch.size(); ++k) lanes[sat::aig_node(c.latch[k])] = state[k];
+    for (std::size_t k = 0; k < c.inputs.size(); ++k)
+      lanes[sat::aig_node(c.inputs[k])] = patterns_of(v.inputs[k], v.open_inputs, k, seed);
+    for (std::size_t k = 0; k < c.free.size(); ++k)
+      lanes[sat::aig_node(c.free[k])] = patterns_of(v.free[k], v.open_free, k, seed);
+    c.graph.simulate(lanes);
+    answer.last_outputs.clear();
+    for (const auto& f : c.outputs) {
+      const std::uint64_t out = f ? sat::aig::lanes_of(*f, lanes) : 0;
+      answer.last_outputs.push_back(out);
+      step.outputs.push_back(f ? static_cast<std::int8_t>(out & 1) : literal_free);
+    }
+    for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = sat::aig::lanes_of(c.next[k], lanes);
     trace.steps.push_back(std::move(step));
-    for (sat::aig_lit a : c.constraints)
-      if (!sat::aig::value_of(a, values))
-        return "the run found does not replay: step " + std::to_string(trace.steps.size()) +
-               " breaks a constraint";
+    for (sat::aig_lit a : c.constraints) {
+      const std::uint64_t kept = sat::aig::lanes_of(a, lanes);
+      if (kept == every_pattern) continue;
+      return "the run found does not replay: step " + std::to_string(trace.steps.size()) +
+             ((kept & 1) == 0 ? " breaks a constraint"
+                              : " breaks a constraint for other values of an input left open");
+    }
   }
   return {};
 }
@@ -193,6 +231,12 @@ check_result sat_engine::result_of(const reach_answer& answer, int output_index,
   const std::int8_t last = trace.steps.back().outputs[static_cast<std::size_t>(output_index)];
   if (!shows_target(kind, last)) {
     bug(result, "the run found does not end with the value looked for");
+    return result;
+  }
+  const std::uint64_t patterns = answer.last_outputs[static_cast<std::size_t>(output_index)];
+  if (patterns != 0 && patterns != every_pattern) {
+    bug(result, "the run found ends with the value looked for only for some values of an "
+                "input left open");
     return result;
   }
   result.witness = trace;

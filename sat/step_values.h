@@ -12,6 +12,9 @@ struct step_values {
   // The latches at this clock, one per latch; the first clock's gives the start a latch
   // that may start with either value took (may be empty when every start is fixed).
   std::vector<std::int8_t> state;
+  // 1 where the solver left the input (free signal) open: none of its clauses reads it, so
+  // any value gives the same run. Empty when nothing is known of it.
+  std::vector<std::uint8_t> open_inputs, open_free;
 };
 
 using run_values = std::vector<step_values>;
