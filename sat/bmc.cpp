@@ -158,7 +158,9 @@ run_values bmc::run(int depth) const {
   auto value = [&](int f, aig_lit a) { return value_at(f, a); };
   for (int f = 0; f <= depth; ++f) {
     step_values step;
-    auto open = [&](aig_lit a) { return frames[static_cast<std::size_t>(f)][aig_node(a)] == 0 ? 1 : 0; };
+    auto open = [&](aig_lit a) {
+      return frames[static_cast<std::size_t>(f)][aig_node(a)] == 0 ? 1 : 0;
+    };
     for (aig_lit a : c.inputs) {
       step.inputs.push_back(value(f, a));
       step.open_inputs.push_back(open(a));

@@ -20,7 +20,8 @@ bool subsumes(const cube& a, const cube& b) {
 
 std::uint64_t summary_of(const cube& states) {
   std::uint64_t bits = 0;
-  for (int l : states) bits |= std::uint64_t{1} << ((static_cast<unsigned>(l) * 0x9E3779B1u) >> 26);
+  for (int l : states)
+    bits |= std::uint64_t{1} << ((static_cast<unsigned>(l) * 0x9E3779B1u) >> 26);
   return bits;
 }
 

@@ -189,7 +189,8 @@ std::string sat_engine::build_trace(reach_answer& answer) {
       answer.last_outputs.push_back(out);
       step.outputs.push_back(f ? static_cast<std::int8_t>(out & 1) : literal_free);
     }
-    for (std::size_t k = 0; k < c.latch.size(); ++k) state[k] = sat::aig::lanes_of(c.next[k], lanes);
+    for (std::size_t k = 0; k < c.latch.size(); ++k)
+      state[k] = sat::aig::lanes_of(c.next[k], lanes);
     trace.steps.push_back(std::move(step));
     for (sat::aig_lit a : c.constraints) {
       const std::uint64_t kept = sat::aig::lanes_of(a, lanes);
@@ -233,7 +234,9 @@ check_result sat_engine::result_of(const reach_answer& answer, int output_index,
     bug(result, "the run found does not end with the value looked for");
     return result;
   }
-  const std::uint64_t patterns = answer.last_outputs[static_cast<std::size_t>(output_index)];
+  const std::size_t place = static_cast<std::size_t>(output_index);
+  const std::uint64_t patterns =
+      place < answer.last_outputs.size() ? answer.last_outputs[place] : 0;
   if (patterns != 0 && patterns != every_pattern) {
     bug(result, "the run found ends with the value looked for only for some values of an "
                 "input left open");

@@ -20,17 +20,19 @@ TEST(aig_patterns, every_bit_is_the_one_pattern_simulation_of_its_row) {
   std::mt19937 random(7);
   for (int n = 0; n < 300; ++n) {
     const aig_lit a = pool[random() % pool.size()], b = pool[random() % pool.size()];
-    pool.push_back(g.and_of(random() & 1 ? sat::aig_not(a) : a, random() & 2 ? sat::aig_not(b) : b));
+    const unsigned negate = random();
+    pool.push_back(g.and_of(negate & 1 ? sat::aig_not(a) : a, negate & 2 ? sat::aig_not(b) : b));
   }
   std::vector<std::uint64_t> lanes(g.node_count(), 0);
+  auto input = [&](int i) { return sat::aig_node(pool[static_cast<std::size_t>(i)]); };
   for (int bit = 0; bit < 64; ++bit)
     for (int i = 0; i < 6; ++i)
-      if ((bit >> i) & 1) lanes[sat::aig_node(pool[static_cast<std::size_t>(i)])] |= std::uint64_t{1} << bit;
+      if ((bit >> i) & 1) lanes[input(i)] |= std::uint64_t{1} << bit;
   g.simulate(lanes);
   std::vector<std::uint8_t> values;
   for (int bit = 0; bit < 64; ++bit) {
     values.assign(g.node_count(), 0);
-    for (int i = 0; i < 6; ++i) values[sat::aig_node(pool[static_cast<std::size_t>(i)])] = (bit >> i) & 1;
+    for (int i = 0; i < 6; ++i) values[input(i)] = (bit >> i) & 1;
     g.simulate(values);
     for (aig_lit l : pool)
       ASSERT_EQ((sat::aig::lanes_of(l, lanes) >> bit) & 1, sat::aig::value_of(l, values) ? 1u : 0u)
