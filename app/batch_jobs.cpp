@@ -1,5 +1,6 @@
 #include "app/batch_jobs.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -31,33 +33,59 @@ constexpr std::chrono::milliseconds poll_pace{10};
 constexpr std::chrono::milliseconds worker_grace{250};
 constexpr std::size_t progress_capacity = 240;  // bytes of a progress text passed on
 
-// A temporary file that goes when closed.
-struct scratch_file {
-  std::FILE* file = std::tmpfile();
-  ~scratch_file() {
-    if (file != nullptr) std::fclose(file);
+// What a worker prints, passed to the main process through a pipe: unlike a temporary
+// file, a pipe cannot fill a disk or pass the process's file size limit, so a worker's
+// lines reach the main process whatever the state of the disk.
+class worker_channel {
+ public:
+  worker_channel() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    read_end_ = ends[0];
+    write_end_ = ends[1];
+    fcntl(read_end_, F_SETFL, fcntl(read_end_, F_GETFL) | O_NONBLOCK);
   }
-  bool ok() const { return file != nullptr; }
-  void write(const std::string& text) const {
-    const char* at = text.data();
-    std::size_t left = text.size();
+  ~worker_channel() {
+    close_write_end();
+    if (read_end_ >= 0) ::close(read_end_);
+  }
+  worker_channel(const worker_channel&) = delete;
+  worker_channel& operator=(const worker_channel&) = delete;
+
+  bool ok() const { return read_end_ >= 0; }
+  // In the main process once the worker runs: only the worker writes.
+  void close_write_end() {
+    if (write_end_ >= 0) ::close(write_end_);
+    write_end_ = -1;
+  }
+  // In the worker: waits while the pipe is full, until the main process has taken some.
+  void send(const std::string& words) const {
+    const char* at = words.data();
+    std::size_t left = words.size();
     while (left > 0) {
-      const ssize_t n = ::write(fileno(file), at, left);
+      const ssize_t n = ::write(write_end_, at, left);
+      if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       at += n;
       left -= static_cast<std::size_t>(n);
     }
   }
-  std::string read() const {
-    std::string text;
+  // In the main process: takes what has arrived so far. Once the worker has ended, this
+  // takes the rest: everything it wrote is in the pipe by then.
+  void take() {
     char block[4096];
-    for (off_t at = 0;;) {
-      const ssize_t n = pread(fileno(file), block, sizeof block, at);
-      if (n <= 0) return text;
+    for (;;) {
+      const ssize_t n = ::read(read_end_, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
       text.append(block, static_cast<std::size_t>(n));
-      at += n;
     }
   }
+  std::string text;  // what has arrived
+
+ private:
+  int read_end_ = -1;
+  int write_end_ = -1;
 };
 
 // What one running worker shares with the main process: the check it has come to, and its
@@ -136,7 +164,7 @@ struct piece_run {
   unsigned slot = 0;
   long seen_at = -2;                                 // the check last seen running
   std::chrono::steady_clock::time_point seen_since;  // when it was first seen
-  std::unique_ptr<scratch_file> out, err;
+  std::unique_ptr<worker_channel> out, err;
   int status = 0;
 };
 
@@ -168,8 +196,8 @@ void seal_reports_once_stopped(const std::atomic<bool>& stop) {
   } catch (const std::bad_alloc&) {
     e << "quorvane-check: out of memory\n";
   }
-  r.out->write(o.str());
-  r.err->write(e.str());
+  r.out->send(o.str());
+  r.err->send(e.str());
   _exit(s);
 }
 
@@ -261,8 +289,8 @@ int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner&
     for (std::size_t next = first_waiting(); running < workers && next < runs.size() && !stopping();
          next = first_waiting()) {
       piece_run& r = runs[next];
-      r.out = std::make_unique<scratch_file>();
-      r.err = std::make_unique<scratch_file>();
+      r.out = std::make_unique<worker_channel>();
+      r.err = std::make_unique<worker_channel>();
       r.state = piece_state::running;
       const bool can_fork = r.out->ok() && r.err->ok() && board.ok();
       if (can_fork) {
@@ -284,10 +312,12 @@ int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner&
         // No process: this piece runs here, as on one processor.
         std::ostringstream o, e;
         r.status = run(r.piece, {o, e, stop, next == printed ? progress : progress_sink{}, always});
-        r.out->write(o.str());
-        r.err->write(e.str());
+        r.out->text = o.str();
+        r.err->text = e.str();
         r.state = piece_state::done;
       } else {
+        r.out->close_write_end();
+        r.err->close_write_end();
         r.pid = pid;
         slot_taken[r.slot] = true;
         ++running;
@@ -297,21 +327,26 @@ int run_pieces_in_processes(std::vector<batch_piece> pieces, const piece_runner&
     for (std::size_t k = printed; k < runs.size(); ++k) {
       piece_run& r = runs[k];
       if (r.state != piece_state::running || r.pid < 0) continue;
+      // Taken at every pass, so that a worker with more to say than a pipe holds goes on.
+      r.out->take();
+      r.err->take();
       int wait_status = 0;
       if (waitpid(r.pid, &wait_status, WNOHANG) != r.pid) continue;
+      r.out->take();
+      r.err->take();
       --running;
       slot_taken[r.slot] = false;
       r.state = piece_state::done;
       r.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : batch_error;
       if (!WIFEXITED(wait_status))
-        r.err->write("quorvane-check: a worker process ended by signal " +
-                     std::to_string(WTERMSIG(wait_status)) + "\n");
+        r.err->text += "quorvane-check: a worker process ended by signal " +
+                       std::to_string(WTERMSIG(wait_status)) + "\n";
     }
     while (printed < runs.size() && runs[printed].state == piece_state::done) {
       piece_run& r = runs[printed];
       show("");
-      err << r.err->read() << std::flush;
-      out << r.out->read() << std::flush;
+      err << r.err->text << std::flush;
+      out << r.out->text << std::flush;
       status = combined_status(status, r.status);
       r.out.reset();
       r.err.reset();

@@ -47,8 +47,10 @@ std::string witness_step_line(const sequential_netlist& netlist, const trace_ste
     for (long k = 0; k < layout.latches(); ++k)
       if (netlist.start(k) == sequential_netlist::latch_start::any)
         fixed.emplace_back(layout.latch_var(k), step.state[k]);
+  // An input that a table defines is no condition of the step: its table fixes it.
   for (long k = 0; k < static_cast<long>(step.inputs.size()); ++k)
-    if (step.inputs[k] == 0 || step.inputs[k] == 1)
+    if ((step.inputs[k] == 0 || step.inputs[k] == 1) &&
+        netlist.table(layout.input_var(k)) == nullptr)
       fixed.emplace_back(layout.input_var(k), step.inputs[k]);
   const std::vector<long>& free = netlist.free_signals();
   for (std::size_t k = 0; k < step.free.size() && k < free.size(); ++k)

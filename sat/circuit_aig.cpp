@@ -22,9 +22,12 @@ class aig_builder {
       out.init.push_back(netlist.initial_value(k));
       out.any_start.push_back(netlist.start(k) == sequential_netlist::latch_start::any);
     }
+    // An input that a table defines takes its table's value, as in the netlist: its own
+    // graph input stays unread.
     for (long k = 0; k < layout.inputs(); ++k) {
       out.inputs.push_back(out.graph.new_input());
-      var_lit_[static_cast<std::size_t>(layout.input_var(k))] = out.inputs.back();
+      const long v = layout.input_var(k);
+      if (netlist.table(v) == nullptr) var_lit_[static_cast<std::size_t>(v)] = out.inputs.back();
     }
   }
 

@@ -101,8 +101,11 @@ traversal_model::traversal_model(const sequential_netlist& netlist, interruption
   std::vector<leaf_kind> kind(static_cast<std::size_t>(total), leaf_kind::none);
   std::vector<long> slot(static_cast<std::size_t>(total), -1);
   for (long k = 0; k < n; ++k) kind[layout.latch_var(k)] = leaf_kind::state, slot[layout.latch_var(k)] = k;
+  // An input that a table defines takes its table's value, as in the netlist: it is no
+  // leaf, and its variable below is read by no function.
   for (long k = 0; k < p; ++k)
-    kind[layout.input_var(k)] = leaf_kind::input, slot[layout.input_var(k)] = k;
+    if (netlist.table(layout.input_var(k)) == nullptr)
+      kind[layout.input_var(k)] = leaf_kind::input, slot[layout.input_var(k)] = k;
   for (std::size_t k = 0; k < free_indexes.size(); ++k) {
     kind[free_indexes[k]] = leaf_kind::free_signal;
     slot[free_indexes[k]] = static_cast<long>(k);
@@ -165,6 +168,8 @@ traversal_model::traversal_model(const sequential_netlist& netlist, interruption
         break;
     }
   }
+  for (long k = 0; k < p; ++k)
+    if (!inputs_[k].is_bound()) inputs_[k] = m.New_var_last(netlist.name(layout.input_var(k)));
   // Sifting keeps the flattened functions and the images small on larger circuits.
   m.Bdd_set_auto_reorder(true);
   for (std::size_t k = 0; k < free_indexes.size(); ++k) {

@@ -389,24 +389,26 @@ TEST_F(BatchRun, UnwritableReportIsNotNamedAndIsAnError) {
       << err_.str();
 }
 
-// A report cut by a full device: the system's reason, status 2, even though
-// the property holds.
 // A write the system refuses (here past a file size limit of 8 bytes, as on a
-// full disk) is an error of the run, with the system's reason.
+// full disk) is an error of the run, with the system's reason, status 2 even
+// though the property holds; the lines of a worker process reach the terminal
+// whole all the same.
 TEST_F(BatchRun, ReportThatCannotBeWrittenIsAnError) {
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 8;
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const int status = run({"-o", "one", "-c", "always-true"});
-  setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, handler);
-  EXPECT_EQ(status, batch_error);
-  EXPECT_EQ(out_.str(), "always-true: output one always true:    PROPERTY VERIFIED!\n");
-  EXPECT_EQ(err_.str(), "quorvane-check: cannot write the result file " + circuit_ +
-                            ".rst: File too large\n");
+  for (const char* jobs : {"1", "2"}) {
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 8;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int status = run({"--engine", "explicit", "-j", jobs, "-o", "one", "-c", "always-true"});
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(status, batch_error) << "-j " << jobs;
+    EXPECT_EQ(out_.str(), "always-true: output one always true:    PROPERTY VERIFIED!\n");
+    EXPECT_EQ(err_.str(), "quorvane-check: cannot write the result file " + circuit_ +
+                              ".rst: File too large\n");
+  }
 }
 
 // Statuses by precedence: error, then a failing property, then an unknown verdict.

@@ -70,6 +70,15 @@ const circuit_case cases[] = {
      ".model m\n.inputs a\n.outputs z y\n.latch n s 0\n.names z a n\n11 1\n.names s y\n1 1\n"
      ".end\n",
      {}, {}, {false, false, false, false}, any, any},
+    // Input a has a table too, with no rows: it is 0, whatever the input would be.
+    {"input_defined_by_an_empty_table",
+     ".model m\n.inputs a\n.outputs z\n.names a\n.names a z\n1 1\n.end\n", {}, {},
+     {false, true, false, true}, any, any},
+    // Input a copies input b by its table, so s, which latches a and not b, stays 0.
+    {"input_defined_by_a_table_into_a_latch",
+     ".model m\n.inputs a b\n.outputs z\n.latch n s 0\n.names b a\n1 1\n"
+     ".names a b n\n10 1\n.names s z\n1 1\n.end\n",
+     {}, {}, {false, true, false, true}, any, any},
 };
 
 struct asked {
