@@ -2,7 +2,7 @@
 // every check on every output with every engine, the reports written into one
 // temporary file. Small: at most 5 latches, 5 inputs and 4 signals that no
 // table defines, so that the state space stays tiny; each check stops after 4
-// cases or 2 seconds, and one input's checks after 10 seconds. Besides
+// cases or 2 seconds, and one input's checks after 6 seconds. Besides
 // crashes, hangs and leaks, it aborts when the engines disagree on a known
 // verdict or when a witness is not a run of the circuit that shows what the
 // check looks for.
@@ -84,8 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engines.push_back(std::make_unique<engine_dispatch>(e));
   // Checks that run to their limit (an exhaustive check on an output without a value lists
   // every path) would add up to more than the fuzzer's timeout on one input: past this
-  // deadline the remaining checks stop at once and count as unknown.
-  const auto input_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // deadline the remaining checks stop at once and count as unknown. The fuzzer runs an
+  // input that may leak a second time, so twice this stays well within its 25 seconds.
+  const auto input_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
   for (int k = 0; k < automaton.nb_outputs(); ++k) {
     // The verdict of each property, whichever check and engine decided it first.
     std::optional<verdict_kind> known_of[4];
