@@ -38,6 +38,15 @@ constexpr std::size_t max_ctg_cube = 24;
 // one costs a question each; where literals do go, they go early in the order tried.
 constexpr int max_failed_drops = 4;
 
+// Where the frame's solver holds more than this many variables (the cones its questions
+// have read), generalisation stops at the first literal that cannot be dropped. Such a
+// question costs about a millisecond (on the HWMCC'24 ILA files; against 20 to 30 µs on the
+// large ISCAS'89 circuits, whose questions read a few hundred to two thousand variables),
+// and the lemmas kept closer to their lifted cube propagate better: on those files this
+// halves the lemmas and takes a third of the time, where on the ISCAS'89 circuits the later
+// drops still pay for their questions.
+constexpr int wide_cone_variables = 5000;
+
 }  // namespace
 
 // A solver numbers only the nodes it has loaded, so that it decides no variable that none
@@ -281,9 +290,11 @@ cube ic3::generalise(const cube& states, int level, int depth) {
     return activity[static_cast<std::size_t>(latch_of(x))] <
            activity[static_cast<std::size_t>(latch_of(y))];
   });
+  const int allowed_failures =
+      frame(level - 1).variables > wide_cone_variables ? 1 : max_failed_drops;
   int failed_in_a_row = 0;
   for (int dropped : order) {
-    if (current.size() <= 1 || failed_in_a_row >= max_failed_drops) break;
+    if (current.size() <= 1 || failed_in_a_row >= allowed_failures) break;
     const auto at = std::lower_bound(current.begin(), current.end(), dropped, cube_less);
     if (at == current.end() || *at != dropped) continue;  // gone with an earlier core
     cube candidate = current;
