@@ -1,6 +1,7 @@
 #include "sat/ic3.h"
 
 #include <algorithm>
+#include <memory>
 #include <queue>
 
 namespace sat {
@@ -64,10 +65,15 @@ struct ic3::frame_solver {
 struct ic3::obligation {
   cube states;
   int level;
-  int parent;          // obligation these states lead into; -1: the target itself
-  step_values values;  // inputs that take every state of `states` there
-  long order;          // later obligations first among equal levels
+  std::shared_ptr<const obligation> parent;  // what these states lead into; null: the target
+  step_values values;                        // inputs that take every state of `states` there
+  long order;                                // later obligations first among equal levels
 };
+
+bool ic3::later_first::operator()(const std::shared_ptr<obligation>& x,
+                                  const std::shared_ptr<obligation>& y) const {
+  return x->level != y->level ? x->level > y->level : x->order < y->order;
+}
 
 ic3::ic3(const circuit_aig& circuit, const run_control& run)
     : c(circuit), control(run), terminator(run), lifter(circuit),
@@ -335,56 +341,51 @@ void ic3::add_lemma(const cube& states, int level) {
   for (int j = 1; j <= level; ++j) add_clause(frame(j), states);
 }
 
-bool ic3::block(cube bad, const step_values& bad_values, int level, run_values& run) {
-  std::vector<obligation> pool;
-  auto later = [&](int a, int b) {
-    const obligation& x = pool[static_cast<std::size_t>(a)];
-    const obligation& y = pool[static_cast<std::size_t>(b)];
-    return x.level != y.level ? x.level > y.level : x.order < y.order;
-  };
-  std::priority_queue<int, std::vector<int>, decltype(later)> queue(later);
-  long order = 0;
-  auto enqueue = [&](obligation o) {
-    o.order = order++;
-    pool.push_back(std::move(o));
-    queue.push(static_cast<int>(pool.size() - 1));
-  };
-  enqueue({std::move(bad), level, -1, bad_values, 0});
-  while (!queue.empty()) {
-    const int id = queue.top();
-    obligation o = pool[static_cast<std::size_t>(id)];
-    if (o.level == 0) {
-      for (int at = id; at >= 0; at = pool[static_cast<std::size_t>(at)].parent)
-        run.push_back(pool[static_cast<std::size_t>(at)].values);
+void ic3::enqueue(std::shared_ptr<obligation> o) {
+  o->order = obligation_order++;
+  pending.push(std::move(o));
+}
+
+// Obligations blocked at `level` come back one frame later. Those that come back above the
+// frame being cleared wait for the next frame: a chain of states that each frame pushes on
+// grows from frame to frame into a run far longer than the frames (a deep counter's run).
+bool ic3::block(int level, run_values& run) {
+  while (!pending.empty() && pending.top()->level <= level) {
+    const std::shared_ptr<obligation> o = pending.top();
+    if (o->level == 0) {
+      for (const obligation* at = o.get(); at != nullptr; at = at->parent.get())
+        run.push_back(at->values);
       return true;
     }
-    if (subsumed_at(o.states, o.level)) {
-      queue.pop();
-      if (o.level < level) {
-        o.level += 1;
-        enqueue(std::move(o));
+    if (subsumed_at(o->states, o->level)) {
+      pending.pop();
+      if (o->level < top()) {
+        o->level += 1;
+        enqueue(o);
       }
       continue;
     }
     cube core;
-    if (blocked_at(o.states, o.level, &core)) {
-      queue.pop();
-      cube lemma = generalise(core, o.level, 0);
-      const int at = push_up(lemma, o.level);
+    if (blocked_at(o->states, o->level, &core)) {
+      pending.pop();
+      cube lemma = generalise(core, o->level, 0);
+      const int at = push_up(lemma, o->level);
       add_lemma(lemma, at);
       // Blocked states are tried again one frame later, past the frame being cleared too
       // (a run found that way is longer, and BMC then looks for a shorter one).
       if (at < top()) {
-        o.level = at + 1;
-        enqueue(std::move(o));
+        o->level = at + 1;
+        enqueue(o);
       }
       continue;
     }
     std::vector<int> state;
-    step_values values;
-    extract(frame(o.level - 1), state, values);
-    cube pred = lift(state, values, &o.states, 0);
-    enqueue({std::move(pred), o.level - 1, id, std::move(values), 0});
+    auto pred = std::make_shared<obligation>();
+    extract(frame(o->level - 1), state, pred->values);
+    pred->states = lift(state, pred->values, &o->states, 0);
+    pred->level = o->level - 1;
+    pred->parent = o;
+    enqueue(std::move(pred));
   }
   return false;
 }
@@ -418,6 +419,9 @@ int ic3::propagate(int upto) {
 
 ic3::answer ic3::reach(aig_lit target) {
   answer result;
+  // The obligations waiting from a stopped search for the same target still lead to it.
+  if (pending_target != target) pending = {};
+  pending_target = target;
   try {
     std::vector<int> state;
     step_values values;
@@ -436,12 +440,18 @@ ic3::answer ic3::reach(aig_lit target) {
       ensure_frames(k + 1);
       frame_solver& fk = frame(k);
       load(fk, target);
-      for (;;) {
-        fk.solver.assume(fk.lit(target));
-        if (solve(fk) == 20) break;
-        extract(fk, state, values);
-        cube bad = lift(state, values, nullptr, target);
-        if (block(std::move(bad), values, k, result.run)) {
+      for (bool first = true;; first = false) {
+        if (!first) {
+          fk.solver.assume(fk.lit(target));
+          if (solve(fk) == 20) break;
+          auto bad = std::make_shared<obligation>();
+          extract(fk, state, bad->values);
+          bad->states = lift(state, bad->values, nullptr, target);
+          bad->level = k;
+          enqueue(std::move(bad));
+        }
+        if (block(k, result.run)) {
+          pending = {};
           result.outcome = search_outcome::found;
           return result;
         }
@@ -456,6 +466,7 @@ ic3::answer ic3::reach(aig_lit target) {
           }
           lemmas[j].clear();
         }
+        pending = {};
         result.outcome = search_outcome::none;
         for (const kept_cube& l : invariant_lemmas) result.invariant.push_back(l.states);
         return result;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,9 @@ class ic3 {
   bool down(cube& c, int level, int depth);
   int push_up(const cube& c, int level);
   void add_lemma(const cube& c, int level);
-  // Proof obligations from a bad cube at `level`; true when a run was found.
-  bool block(cube bad, const step_values& values, int level, run_values& run);
+  // Works on the obligations up to `level`; true when a run was found.
+  bool block(int level, run_values& run);
+  void enqueue(std::shared_ptr<obligation> o);
   // Moves clauses forward; returns the level whose frame equals the next one, or 0.
   int propagate(int upto);
 
@@ -106,6 +108,17 @@ class ic3 {
   std::vector<std::vector<kept_cube>> lemmas;  // by level; entry 0 unused
   std::vector<kept_cube> invariant_lemmas;     // hold in every frame
   std::vector<long> activity;  // by latch: lemmas that held it
+  // Proof obligations, lowest level first: states that lead to `pending_target` and are not
+  // yet blocked at their level. Kept from frame to frame, and across a stop.
+  struct later_first {
+    bool operator()(const std::shared_ptr<obligation>& x,
+                    const std::shared_ptr<obligation>& y) const;
+  };
+  std::priority_queue<std::shared_ptr<obligation>, std::vector<std::shared_ptr<obligation>>,
+                      later_first>
+      pending;
+  aig_lit pending_target = 0;
+  long obligation_order = 0;
   ic3_stats counters;
 };
 

@@ -164,6 +164,56 @@ TEST(sat_engine, a_chain_of_tables_deeper_than_the_call_stack) {
   EXPECT_EQ(r.verdict, verdict_kind::fails) << r.stop_text();
 }
 
+// The SAT engine with no BMC before its proof engine, which then finds the runs itself; its
+// internal errors are collected in `bugs`.
+struct proof_engine_alone {
+  explicit proof_engine_alone(const sequential_netlist& netlist)
+      : engine(netlist, params(bugs)) {}
+  static sat_params params(std::string& bugs) {
+    sat_params p;
+    p.bmc_depth = 0;
+    p.report_bug = [&bugs](const std::string& what) { bugs += what + "\n"; };
+    return p;
+  }
+  std::string bugs;
+  sat_engine engine;
+};
+
+// An n-bit counter that counts when `en` is 1; `top` is 1 when every bit is.
+std::string counter_blif(int bits) {
+  std::string blif = ".model counter\n.inputs en\n.outputs top\n";
+  for (int k = 0; k < bits; ++k)
+    blif += ".latch n" + std::to_string(k) + " c" + std::to_string(k) + " 0\n";
+  // carry_k: en and the bits below k are all 1; n_k = c_k xor carry_k.
+  blif += ".names en carry0\n1 1\n";
+  for (int k = 0; k < bits; ++k) {
+    const std::string c = "c" + std::to_string(k), carry = "carry" + std::to_string(k);
+    blif += ".names " + carry + " " + c + " n" + std::to_string(k) + "\n10 1\n01 1\n";
+    blif += ".names " + carry + " " + c + " carry" + std::to_string(k + 1) + "\n11 1\n";
+  }
+  blif += ".names";
+  for (int k = 0; k < bits; ++k) blif += " c" + std::to_string(k);
+  blif += " top\n" + std::string(static_cast<std::size_t>(bits), '1') + " 1\n.end\n";
+  return blif;
+}
+
+// The proof engine alone reaches a counter's top value 255 clocks away: the states that
+// lead there are pushed on from frame to frame until they meet the initial state, so the
+// run is found with far fewer frames than clocks, replays, and BMC then gives the
+// shortest.
+TEST(sat_engine, the_proof_engine_finds_runs_longer_than_its_frames) {
+  blif_circuit loaded = load_blif_text(counter_blif(8));
+  ASSERT_TRUE(loaded.ok());
+  const sequential_netlist netlist(*loaded.automaton);
+  proof_engine_alone alone(netlist);
+  const check_result r = alone.engine.check(0, property_kind::always_false, run_control{});
+  ASSERT_EQ(r.verdict, verdict_kind::fails) << r.stop_text();
+  ASSERT_TRUE(r.witness);
+  EXPECT_EQ(r.witness->depth(), 256u);
+  EXPECT_LT(alone.engine.proof_frames(), 128) << "frames";
+  EXPECT_EQ(alone.bugs, "");
+}
+
 // With no BMC before it, the proof engine finds the runs itself: its verdicts on the random
 // circuits of the differential suite are the reference's, and no answer fails its own check.
 TEST(sat_engine, the_proof_engine_without_bmc_agrees_with_the_reference) {
@@ -176,11 +226,8 @@ TEST(sat_engine, the_proof_engine_without_bmc_agrees_with_the_reference) {
     blif_circuit loaded = load_blif_text(blif);
     ASSERT_TRUE(loaded.ok());
     const sequential_netlist netlist(*loaded.automaton);
-    sat_params params;
-    params.bmc_depth = 0;
-    std::string bugs;
-    params.report_bug = [&](const std::string& what) { bugs += what + "\n"; };
-    sat_engine engine(netlist, params);
+    proof_engine_alone alone(netlist);
+    sat_engine& engine = alone.engine;
     for (int k = 0; k < netlist.output_count(); ++k) {
       const reference::output_summary expected = ref.summary(netlist.output_name(k));
       EXPECT_EQ(engine.check(k, property_kind::always_true, run_control{}).verdict,
@@ -190,7 +237,7 @@ TEST(sat_engine, the_proof_engine_without_bmc_agrees_with_the_reference) {
                 expected.exists_true() ? verdict_kind::holds : verdict_kind::fails)
           << "seed " << seed << "\n" << blif;
     }
-    EXPECT_EQ(bugs, "") << "seed " << seed;
+    EXPECT_EQ(alone.bugs, "") << "seed " << seed;
   }
 }
 
