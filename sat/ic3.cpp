@@ -343,22 +343,22 @@ void ic3::add_lemma(const cube& states, int level) {
 
 void ic3::enqueue(std::shared_ptr<obligation> o) {
   o->order = obligation_order++;
-  pending.push(std::move(o));
+  pending->push(std::move(o));
 }
 
 // Obligations blocked at `level` come back one frame later. Those that come back above the
 // frame being cleared wait for the next frame: a chain of states that each frame pushes on
 // grows from frame to frame into a run far longer than the frames (a deep counter's run).
 bool ic3::block(int level, run_values& run) {
-  while (!pending.empty() && pending.top()->level <= level) {
-    const std::shared_ptr<obligation> o = pending.top();
+  while (!pending->empty() && pending->top()->level <= level) {
+    const std::shared_ptr<obligation> o = pending->top();
     if (o->level == 0) {
       for (const obligation* at = o.get(); at != nullptr; at = at->parent.get())
         run.push_back(at->values);
       return true;
     }
     if (subsumed_at(o->states, o->level)) {
-      pending.pop();
+      pending->pop();
       if (o->level < top()) {
         o->level += 1;
         enqueue(o);
@@ -367,7 +367,7 @@ bool ic3::block(int level, run_values& run) {
     }
     cube core;
     if (blocked_at(o->states, o->level, &core)) {
-      pending.pop();
+      pending->pop();
       cube lemma = generalise(core, o->level, 0);
       const int at = push_up(lemma, o->level);
       add_lemma(lemma, at);
@@ -419,9 +419,8 @@ int ic3::propagate(int upto) {
 
 ic3::answer ic3::reach(aig_lit target) {
   answer result;
-  // The obligations waiting from a stopped search for the same target still lead to it.
-  if (pending_target != target) pending = {};
-  pending_target = target;
+  // The obligations left by a stopped search for the same target still lead to it.
+  pending = &pending_of[target];
   try {
     std::vector<int> state;
     step_values values;
@@ -451,7 +450,7 @@ ic3::answer ic3::reach(aig_lit target) {
           enqueue(std::move(bad));
         }
         if (block(k, result.run)) {
-          pending = {};
+          pending_of.erase(target);
           result.outcome = search_outcome::found;
           return result;
         }
@@ -466,7 +465,7 @@ ic3::answer ic3::reach(aig_lit target) {
           }
           lemmas[j].clear();
         }
-        pending = {};
+        pending_of.erase(target);
         result.outcome = search_outcome::none;
         for (const kept_cube& l : invariant_lemmas) result.invariant.push_back(l.states);
         return result;

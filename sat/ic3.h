@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <queue>
 #include <string>
@@ -108,16 +109,18 @@ class ic3 {
   std::vector<std::vector<kept_cube>> lemmas;  // by level; entry 0 unused
   std::vector<kept_cube> invariant_lemmas;     // hold in every frame
   std::vector<long> activity;  // by latch: lemmas that held it
-  // Proof obligations, lowest level first: states that lead to `pending_target` and are not
-  // yet blocked at their level. Kept from frame to frame, and across a stop.
+  // Proof obligations, lowest level first: states that lead to a target and are not yet
+  // blocked at their level. Kept from frame to frame, and by target across a stop, until
+  // the target is decided.
   struct later_first {
     bool operator()(const std::shared_ptr<obligation>& x,
                     const std::shared_ptr<obligation>& y) const;
   };
-  std::priority_queue<std::shared_ptr<obligation>, std::vector<std::shared_ptr<obligation>>,
-                      later_first>
-      pending;
-  aig_lit pending_target = 0;
+  using obligation_queue =
+      std::priority_queue<std::shared_ptr<obligation>, std::vector<std::shared_ptr<obligation>>,
+                          later_first>;
+  std::map<aig_lit, obligation_queue> pending_of;
+  obligation_queue* pending = nullptr;  // the target's being worked on
   long obligation_order = 0;
   ic3_stats counters;
 };
