@@ -67,13 +67,7 @@ struct ic3::obligation {
   int level;
   std::shared_ptr<const obligation> parent;  // what these states lead into; null: the target
   step_values values;                        // inputs that take every state of `states` there
-  long order;                                // later obligations first among equal levels
 };
-
-bool ic3::later_first::operator()(const std::shared_ptr<obligation>& x,
-                                  const std::shared_ptr<obligation>& y) const {
-  return x->level != y->level ? x->level > y->level : x->order < y->order;
-}
 
 ic3::ic3(const circuit_aig& circuit, const run_control& run)
     : c(circuit), control(run), terminator(run), lifter(circuit),
@@ -342,16 +336,16 @@ void ic3::add_lemma(const cube& states, int level) {
 }
 
 void ic3::enqueue(std::shared_ptr<obligation> o) {
-  o->order = obligation_order++;
-  pending->push(std::move(o));
+  const int level = o->level;
+  pending->push({level, obligation_order++, std::move(o)});
 }
 
 // Obligations blocked at `level` come back one frame later. Those that come back above the
 // frame being cleared wait for the next frame: a chain of states that each frame pushes on
 // grows from frame to frame into a run far longer than the frames (a deep counter's run).
 bool ic3::block(int level, run_values& run) {
-  while (!pending->empty() && pending->top()->level <= level) {
-    const std::shared_ptr<obligation> o = pending->top();
+  while (!pending->empty() && pending->top().level <= level) {
+    const std::shared_ptr<obligation> o = pending->top().what;
     if (o->level == 0) {
       for (const obligation* at = o.get(); at != nullptr; at = at->parent.get())
         run.push_back(at->values);

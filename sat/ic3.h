@@ -112,13 +112,17 @@ class ic3 {
   // Proof obligations, lowest level first: states that lead to a target and are not yet
   // blocked at their level. Kept from frame to frame, and by target across a stop, until
   // the target is decided.
-  struct later_first {
-    bool operator()(const std::shared_ptr<obligation>& x,
-                    const std::shared_ptr<obligation>& y) const;
+  // A queue entry carries its obligation's level, so that the heap's comparisons read no
+  // obligation; later obligations come first among equal levels.
+  struct queued {
+    int level;
+    long order;
+    std::shared_ptr<obligation> what;
+    bool operator<(const queued& other) const {  // true: comes after `other`
+      return level != other.level ? level > other.level : order < other.order;
+    }
   };
-  using obligation_queue =
-      std::priority_queue<std::shared_ptr<obligation>, std::vector<std::shared_ptr<obligation>>,
-                          later_first>;
+  using obligation_queue = std::priority_queue<queued>;
   std::map<aig_lit, obligation_queue> pending_of;
   obligation_queue* pending = nullptr;  // the target's being worked on
   long obligation_order = 0;
