@@ -433,6 +433,7 @@ ic3::answer ic3::reach(aig_lit target) {
       ensure_frames(k + 1);
       frame_solver& fk = frame(k);
       load(fk, target);
+      // The obligations left waiting for this frame first, then each target state it holds.
       for (bool first = true;; first = false) {
         if (!first) {
           fk.solver.assume(fk.lit(target));
@@ -445,6 +446,7 @@ ic3::answer ic3::reach(aig_lit target) {
         }
         if (block(k, result.run)) {
           pending_of.erase(target);
+          pending = nullptr;
           result.outcome = search_outcome::found;
           return result;
         }
@@ -460,6 +462,7 @@ ic3::answer ic3::reach(aig_lit target) {
           lemmas[j].clear();
         }
         pending_of.erase(target);
+        pending = nullptr;
         result.outcome = search_outcome::none;
         for (const kept_cube& l : invariant_lemmas) result.invariant.push_back(l.states);
         return result;

@@ -109,11 +109,10 @@ class ic3 {
   std::vector<std::vector<kept_cube>> lemmas;  // by level; entry 0 unused
   std::vector<kept_cube> invariant_lemmas;     // hold in every frame
   std::vector<long> activity;  // by latch: lemmas that held it
-  // Proof obligations, lowest level first: states that lead to a target and are not yet
-  // blocked at their level. Kept from frame to frame, and by target across a stop, until
-  // the target is decided.
-  // A queue entry carries its obligation's level, so that the heap's comparisons read no
-  // obligation; later obligations come first among equal levels.
+  // Proof obligations, lowest level first, later ones first among equal levels: states that
+  // lead to a target and are not yet blocked at their level. Kept from frame to frame, and
+  // by target across a stop, until the target is decided. An entry carries its
+  // obligation's level, so that the heap's comparisons read no obligation.
   struct queued {
     int level;
     long order;
@@ -124,7 +123,7 @@ class ic3 {
   };
   using obligation_queue = std::priority_queue<queued>;
   std::map<aig_lit, obligation_queue> pending_of;
-  obligation_queue* pending = nullptr;  // the target's being worked on
+  obligation_queue* pending = nullptr;  // those of the target being worked on
   long obligation_order = 0;
   ic3_stats counters;
 };
